@@ -1,0 +1,40 @@
+# A thin front on the CMake presets.
+
+.PHONY: all packages demo test sanitize format check-format install clean
+
+SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
+JOBS = $(shell nproc)
+
+all: ## build/halcyra, optimised
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release --target halcyra
+
+packages: ## install the Debian packages that are missing
+	@tools/install-packages
+
+demo: packages ## render an example scene
+	$(MAKE) all
+	build/halcyra +Iscenes/demo.hcy +Obuild/demo.png +FN +W800 +H600 +A0.1
+	@echo "The picture is $(CURDIR)/build/demo.png"
+
+test: packages ## run all tests
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release
+	ctest --preset release --parallel $(JOBS)
+
+sanitize: packages ## run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
+	cmake --preset sanitize $(CMAKE_FLAGS)
+	cmake --build --preset sanitize
+	ctest --preset sanitize --parallel $(JOBS)
+
+format:
+	@clang-format -i $(SOURCES)
+
+check-format:
+	@clang-format --dry-run --Werror $(SOURCES)
+
+install: all
+	cmake --install build
+
+clean:
+	rm -rf build
