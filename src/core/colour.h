@@ -1,0 +1,62 @@
+#pragma once
+
+namespace halcyra {
+
+/// Light, or the colour of a surface together with what it lets through.
+struct Colour {
+    float red = 0, green = 0, blue = 0;
+    float filter = 0;   ///< the share of light that passes, tinted by the colour
+    float transmit = 0; ///< the share of light that passes untinted
+
+    constexpr bool operator==(const Colour&) const = default;
+};
+
+/// A colour from channels that were computed in double precision.
+constexpr Colour make_colour(double red, double green, double blue, double filter = 0, double transmit = 0)
+{
+    return {static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), static_cast<float>(filter),
+            static_cast<float>(transmit)};
+}
+
+/// The light of a colour alone, without filter and transmit.
+constexpr Colour rgb_of(const Colour& c)
+{
+    return {c.red, c.green, c.blue};
+}
+
+// The operators work on all five channels.
+
+constexpr Colour operator+(const Colour& a, const Colour& b)
+{
+    return {a.red + b.red, a.green + b.green, a.blue + b.blue, a.filter + b.filter, a.transmit + b.transmit};
+}
+
+constexpr Colour operator-(const Colour& a, const Colour& b)
+{
+    return {a.red - b.red, a.green - b.green, a.blue - b.blue, a.filter - b.filter, a.transmit - b.transmit};
+}
+
+constexpr Colour operator*(const Colour& a, const Colour& b)
+{
+    return {a.red * b.red, a.green * b.green, a.blue * b.blue, a.filter * b.filter, a.transmit * b.transmit};
+}
+
+constexpr Colour operator*(const Colour& c, double k)
+{
+    return make_colour(c.red * k, c.green * k, c.blue * k, c.filter * k, c.transmit * k);
+}
+
+constexpr Colour operator/(const Colour& c, double k)
+{
+    return make_colour(c.red / k, c.green / k, c.blue / k, c.filter / k, c.transmit / k);
+}
+
+// clang-format off
+constexpr Colour operator*(double k, const Colour& c)    { return c * k; }
+constexpr Colour& operator+=(Colour& a, const Colour& b) { return a = a + b; }
+constexpr Colour& operator*=(Colour& a, const Colour& b) { return a = a * b; }
+constexpr Colour& operator*=(Colour& c, double k)        { return c = c * k; }
+constexpr Colour& operator/=(Colour& c, double k)        { return c = c / k; }
+// clang-format on
+
+} // namespace halcyra

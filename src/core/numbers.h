@@ -1,0 +1,65 @@
+// Small tools for scalars.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <numbers>
+
+namespace halcyra {
+
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2 * PI;
+
+/// What counts as zero wherever an algorithm has no tolerance of its own.
+constexpr double EPSILON = 1e-10;
+
+constexpr double sqr(double value)
+{
+    return value * value;
+}
+
+constexpr double radians(double angle)
+{
+    return angle * (PI / 180);
+}
+
+/// The arc cosine and arc sine of a value that rounding may have pushed just beyond ±1.
+inline double safe_acos(double cosine)
+{
+    return std::acos(std::clamp(cosine, -1.0, 1.0));
+}
+
+inline double safe_asin(double sine)
+{
+    return std::asin(std::clamp(sine, -1.0, 1.0));
+}
+
+/// The one way from a real to an integer: towards zero, saturating at the type's limits, and 0 for NaN.
+template <std::integral Integer = int>
+constexpr Integer to_integer(double value)
+{
+    using Limits = std::numeric_limits<Integer>;
+    if (value >= static_cast<double>(Limits::max()))
+        return Limits::max();
+    if (value > static_cast<double>(Limits::min()))
+        return static_cast<Integer>(value);
+    return value < 0 ? Limits::min() : 0;
+}
+
+/// The reals strictly between two bounds. NaN lies in no range.
+struct Open_Range {
+    double low, high;
+
+    constexpr bool contains(double value) const { return value > low && value < high; }
+};
+
+/// The reals between two bounds, both included.
+struct Closed_Range {
+    double low, high;
+
+    constexpr bool contains(double value) const { return value >= low && value <= high; }
+};
+
+} // namespace halcyra
