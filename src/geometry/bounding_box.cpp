@@ -1,0 +1,17 @@
+#include "geometry/bounding_box.h"
+
+namespace halcyra {
+
+BBox Transform_BBox(const BBox& box, const Transform& transform)
+{
+    const auto [lower, upper] = box.extent();
+    Extent moved;
+    for (const double x : {lower.x, upper.x})
+        for (const double y : {lower.y, upper.y})
+            for (const double z : {lower.z, upper.z})
+                moved.include(transform_point({x, y, z}, transform));
+    moved.narrow_to(HUGE_BBOX.extent());
+    return make_bbox(moved);
+}
+
+} // namespace halcyra

@@ -1,0 +1,69 @@
+// Hits, and the stacks on which objects report them.
+#pragma once
+
+#include "core/counters.h"
+#include "core/owners.h"
+#include "core/vector.h"
+
+#include <memory>
+
+namespace halcyra {
+
+struct Object;
+
+/// No hit counts from this depth on.
+constexpr double MAX_DISTANCE = 1e7;
+
+struct Intersection {
+    double Depth = 0;
+    Vector IPoint = {};
+    Vector INormal = {};                     ///< the surface normal, filled in when the hit is shaded
+    Vector PNormal = {};                     ///< the perturbed normal
+    const halcyra::Object* Object = nullptr; ///< of a CSG object, the leaf that was hit
+    UV_Vect Iuv = {};
+
+    // What a shape notes for its own Normal and UVCoord: a side, a segment, a triangle, a curve parameter
+    int i1 = 0, i2 = 0;
+    double d1 = 0;
+};
+
+/// The scene's `max_intersections`: a stack keeps one hit fewer.
+inline int max_intersections = 64;
+
+struct Istack {
+    Tracked_Vector<Intersection, "istack entries"> Entries; ///< grows to the most that this stack has ever kept
+    Istack* Next = nullptr;                                 ///< on the free list
+};
+
+/// Keeps a hit, or counts an overflow when the stack is full.
+inline void push_istack(Istack& stack, const Intersection& hit)
+{
+    if (std::ssize(stack.Entries) + 1 < max_intersections)
+        stack.Entries.push_back(hit);
+    else
+        count(Counter::Istack_Overflows);
+}
+
+/// The stacks that are not in use. Every object test opens one, so they are recycled and not freed.
+inline Istack* Istack_Free_List = nullptr;
+
+struct close_istack {
+    void operator()(Istack* stack) const { stack->Next = std::exchange(Istack_Free_List, stack); }
+};
+
+/// An empty stack, which goes back to the free list at the end of its scope.
+inline std::unique_ptr<Istack, close_istack> open_istack()
+{
+    Istack* const stack = Istack_Free_List ? Istack_Free_List : tracked_new<Istack>("istack").release();
+    Istack_Free_List = stack->Next;
+    stack->Entries.clear();
+    return std::unique_ptr<Istack, close_istack>(stack);
+}
+
+inline void destroy_istacks()
+{
+    while (Istack_Free_List)
+        tracked_delete(std::exchange(Istack_Free_List, Istack_Free_List->Next));
+}
+
+} // namespace halcyra

@@ -1,0 +1,117 @@
+// What the source file of a shape is built from: the things that all shapes do alike, and the way to a Method_Table.
+#pragma once
+
+#include "core/counters.h"
+#include "core/numbers.h"
+#include "geometry/object.h"
+
+#include <type_traits>
+
+namespace halcyra {
+
+/// Reports a hit unless the clip list of its object cuts it away.
+inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
+{
+    if (!hit.Object->Clip.empty() && !Point_In_Clip(hit.IPoint, hit.Object->Clip))
+        return false;
+    push_istack(hits, hit);
+    return true;
+}
+
+/// The same for a hit that is no more than a depth along the ray.
+inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth)
+{
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object});
+}
+
+/// The answer of an inside test, given whether the point lies in the shape as it was before any inversion.
+inline bool unless_inverted(const Object& object, bool inside)
+{
+    return inside != object.Flags.has(INVERTED_FLAG);
+}
+
+// Operations that many kinds share. Each serves as it stands in a Shape_Methods.
+
+template <class Shape>
+bool never_inside(const Shape&, const Vector&)
+{
+    return false;
+}
+
+template <class Shape>
+UV_Vect Default_UVCoord(const Shape&, const Intersection& hit)
+{
+    return {hit.IPoint.x, hit.IPoint.y};
+}
+
+/// Translate, Rotate or Scale for a kind that treats them like any other transform.
+template <class Shape>
+void move_by_transform(Shape& shape, const Vector&, const Transform& transform)
+{
+    shape.Methods->Transform(shape, transform);
+}
+
+/// Transform for a kind that lives in a space of its own, placed by its `Trans`.
+template <auto Compute_BBox, class Shape>
+void compose_transform(Shape& shape, const Transform& transform)
+{
+    Combine_Transforms(shape.Trans, transform);
+    Compute_BBox(shape);
+}
+
+template <class Shape>
+void toggle_inversion(Shape& shape)
+{
+    shape.Flags.toggle(INVERTED_FLAG);
+}
+
+template <class Shape>
+void ignore_inversion(Shape&)
+{
+}
+
+/// The operations of a kind in terms of its own record. Copying and destroying are the compiler's.
+template <class Shape>
+struct Shape_Methods {
+    using Record = Shape;
+
+    bool (*All_Intersections)(const Shape&, const Ray&, Istack&);
+    bool (*Inside)(const Shape&, const Vector&);
+    Vector (*Normal)(const Shape&, const Intersection&);
+    UV_Vect (*UVCoord)(const Shape&, const Intersection&) = Default_UVCoord<Shape>;
+    void (*Translate)(Shape&, const Vector&, const halcyra::Transform&) = move_by_transform<Shape>;
+    void (*Rotate)(Shape&, const Vector&, const halcyra::Transform&) = move_by_transform<Shape>;
+    void (*Scale)(Shape&, const Vector&, const halcyra::Transform&) = move_by_transform<Shape>;
+    void (*Transform)(Shape&, const halcyra::Transform&);
+    void (*Invert)(Shape&) = toggle_inversion<Shape>;
+};
+
+/// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.
+template <class Shape, auto Operation, class Result, class Header, class... Arguments>
+Result on_shape(Header& object, Arguments... arguments)
+{
+    using Record = std::conditional_t<std::is_const_v<Header>, const Shape, Shape>;
+    return Operation(static_cast<Record&>(object), arguments...);
+}
+
+/// The Method_Table for a constant Shape_Methods.
+template <const auto& METHODS>
+constexpr Method_Table method_table()
+{
+    using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
+    return {
+        on_shape<Shape, METHODS.All_Intersections>,
+        on_shape<Shape, METHODS.Inside>,
+        on_shape<Shape, METHODS.Normal>,
+        on_shape<Shape, METHODS.UVCoord>,
+        [](const Object& object) -> Object* { return Ownership<Shape>::copy(static_cast<const Shape&>(object)); },
+        on_shape<Shape, METHODS.Translate>,
+        on_shape<Shape, METHODS.Rotate>,
+        on_shape<Shape, METHODS.Scale>,
+        on_shape<Shape, METHODS.Transform>,
+        on_shape<Shape, METHODS.Invert>,
+        [](Object* object) { Ownership<Shape>::destroy(static_cast<Shape*>(object)); },
+    };
+}
+
+} // namespace halcyra

@@ -1,0 +1,47 @@
+// The stream of tokens that every statement is read from. Directives, macro calls and include files are dealt with
+// inside Get_Token and never show. Parsing needs one token of lookahead: read it, and use it or give it back.
+#pragma once
+
+#include "parser/token_id.h"
+
+#include <string>
+
+namespace halcyra {
+
+struct Token {
+    /// Float functions and values arrive as Float_Function, vector ones as Vector_Function, and `rgb` and its kin as
+    /// Colour_Keyword.
+    Token_Id Id = Token_Id::End_Of_File;
+    Token_Id Function_Id = Token_Id::End_Of_File; ///< the token's own id, before that folding
+    double number = 0;                            ///< of a Float_Constant
+    std::string text;                             ///< of an identifier or a String_Literal
+};
+
+/// Makes the next token current. The record is overwritten by every later read: copy what is needed first.
+const Token& Get_Token();
+
+/// Makes the next Get_Token deliver the current token again. One level only.
+void Unget_Token();
+
+const Token& current_token();
+
+/// Takes the next token if it is `id`, and otherwise gives it back.
+bool accept(Token_Id id);
+
+/// Takes the next token, which must be `id`.
+void expect(Token_Id id);
+
+/// The id of the next token, which is given back.
+Token_Id peek_token();
+
+/// The value of the identifier that is the current token. T is the type that its statement's parser returns:
+/// Owned<Object> for an Object_Identifier. It may be gone after the next token is read, so copy it at once.
+template <class T>
+const T& identifier_value();
+
+void Open_Tokenizer();
+
+/// Safe to call at any time, also when nothing is open.
+void Close_Tokenizer();
+
+} // namespace halcyra
