@@ -1,0 +1,62 @@
+// The file that the rendered picture goes to, row by row.
+//
+// A new picture:    Open(New), Write_Line for each row, Close.
+// A continued one:  Open(Continue), Read_Line until the rows end, Close; Open(Append), Write_Line for each row, Close.
+#pragma once
+
+#include "core/colour.h"
+#include "core/owners.h"
+#include "platform/host/files.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace halcyra {
+
+enum class Open_Mode { Continue, New, Append };
+enum class Read_Result { Row, End, Damaged };
+
+/// The gamma that a PNG file declares: the display's for a picture, 1 for a height field.
+enum class File_Gamma { Display, Linear };
+
+struct Output_Format;
+
+struct Output_File_Handle {
+    explicit Output_File_Handle(const Output_Format& kind) : format(kind) {}
+
+    /// A new file takes its size and form from the options; a continued one sets the options to its own.
+    /// With a buffer size of 0 every row reaches the file as soon as it is written.
+    [[nodiscard]] bool Open(const std::string& name, int buffer_bytes, Open_Mode open_mode);
+
+    /// Appends a row of at least `width` colours, with channels from 0 to 1. Failure is fatal.
+    void Write_Line(std::span<const Colour> row);
+
+    /// Reads row number `next_row` of a continued file and counts it. At the end `row` is left as it was.
+    Read_Result Read_Line(std::span<Colour> row);
+
+    /// Finishes the file, if one is open. Failure is fatal.
+    void Close();
+
+    const Output_Format& format;
+    File_Gamma gamma = File_Gamma::Display;
+
+    std::string file_name;
+    Open_Mode mode = Open_Mode::New;
+    int width = 0, height = 0;
+    int next_row = 0; ///< once a continued file has been read back, the first row that it lacks
+
+    File file;                   ///< null for standard output
+    std::FILE* stream = nullptr; ///< null while closed
+    std::size_t buffer_size = 0;
+    Tracked_Vector<std::uint8_t, "output file buffer"> buffer; ///< whole rows that have not reached the file yet
+};
+
+Owned<Output_File_Handle> Get_Targa_File_Handle();
+Owned<Output_File_Handle> Get_PNG_File_Handle();
+Owned<Output_File_Handle> Get_PPM_File_Handle();
+
+/// The run's output file, from the moment its format is chosen.
+inline Owned<Output_File_Handle> output_handle;
+
+} // namespace halcyra
