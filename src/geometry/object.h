@@ -52,6 +52,14 @@ enum Object_Flag : std::uint32_t {
     BOUND_IS_CLIP_FLAG = 0x20000, ///< the scene linked Bound and Clip: they are equal, and neither may grow
 };
 
+/// One of the textures that are blended at a hit.
+struct Weighted_Texture {
+    const Texture* texture;
+    double weight;
+};
+
+using Texture_List = Tracked_Vector<Weighted_Texture, "texture list">;
+
 /// The operations of one kind of object; its address tells the kind. A shape fills one with method_table (shape.h).
 struct Method_Table {
     /// Pushes every hit that lies in the kind's depth window and passes the clip list; true when there was one.
@@ -69,6 +77,8 @@ struct Method_Table {
     void (*Transform)(Object&, const halcyra::Transform&);
     void (*Invert)(Object&);
     void (*Destroy)(Object*);
+    /// Appends the textures that apply at a hit. Asked only of an object with MULTITEXTURE_FLAG.
+    void (*Collect_Textures)(const Object&, const Intersection&, Texture_List&);
 };
 
 /// An Owned<Object> holds an object of any kind, and copies and destroys the whole of it.

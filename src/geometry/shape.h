@@ -70,6 +70,11 @@ void ignore_inversion(Shape&)
 {
 }
 
+template <class Shape>
+void no_textures_of_parts(const Shape&, const Intersection&, Texture_List&)
+{
+}
+
 /// The operations of a kind in terms of its own record. Copying and destroying are the compiler's.
 template <class Shape>
 struct Shape_Methods {
@@ -84,6 +89,7 @@ struct Shape_Methods {
     void (*Scale)(Shape&, const Vector&, const halcyra::Transform&) = move_by_transform<Shape>;
     void (*Transform)(Shape&, const halcyra::Transform&);
     void (*Invert)(Shape&) = toggle_inversion<Shape>;
+    void (*Collect_Textures)(const Shape&, const Intersection&, Texture_List&) = no_textures_of_parts<Shape>;
 };
 
 /// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.
@@ -111,6 +117,7 @@ constexpr Method_Table method_table()
         on_shape<Shape, METHODS.Transform>,
         on_shape<Shape, METHODS.Invert>,
         [](Object* object) { Ownership<Shape>::destroy(static_cast<Shape*>(object)); },
+        on_shape<Shape, METHODS.Collect_Textures>,
     };
 }
 

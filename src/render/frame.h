@@ -1,0 +1,43 @@
+// The scene of the frame in hand. The parser fills it, and the renderer reads it.
+#pragma once
+
+#include "core/colour.h"
+#include "core/owners.h"
+#include "geometry/object.h"
+#include "render/atmosphere.h"
+#include "render/camera.h"
+#include "textures/media.h"
+
+namespace halcyra {
+
+struct Light_Source;
+
+/// Bits in a channel of the colours that are shown on the display.
+constexpr int COLOUR_DEPTH = 8;
+
+/// The defaults are those of a scene before its first statement. Each list is visited from its front; once the scene is
+/// parsed, that is where the last of its objects and lights stands.
+struct Frame {
+    Owned<Camera> camera;
+    Tracked_Vector<Light_Source*, "light list"> light_sources; ///< they belong to `objects`
+    Object_List objects;
+    double atmosphere_ior = 1;
+    double antialias_threshold = 0;
+    Colour background;
+    Colour ambient_light{1, 1, 1};
+    Colour irid_wavelength{0.25F, 0.18F, 0.14F};
+    Tracked_Vector<Media, "media"> atmosphere_media;
+    Tracked_Vector<Fog, "fog"> fog;
+    Tracked_Vector<Rainbow, "fog"> rainbow;
+    Owned<Sky_Sphere> sky_sphere;
+};
+
+inline Frame frame;
+
+/// Frees all that the frame holds and brings back its defaults.
+inline void Destroy_Scene()
+{
+    frame = Frame{};
+}
+
+} // namespace halcyra

@@ -1,0 +1,37 @@
+// The way from a point to a light, and what of the light is left after it.
+#pragma once
+
+#include "core/colour.h"
+#include "geometry/ray.h"
+#include "render/light_source.h"
+
+#include <optional>
+
+namespace halcyra {
+
+/// True while a surface point is tested for shadow.
+inline bool Shadow_Test_Active = false;
+
+/// A light as it arrives at a point.
+struct Incident_Light {
+    Vector direction; ///< towards the light, of unit length
+    double distance;
+    Colour colour;
+};
+
+/// The light with its beam and fading taken into account, but no shadows.
+Incident_Light compute_light_ray(const Light_Source& light, const Vector& point);
+
+/// Whether the quality and the kind of the light ask for a shadow test.
+bool needs_shadow_test(const Light_Source& light);
+
+/// The colour that is left after all that lies between the light and a point on `ray`.
+Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
+                          const Vector& point);
+
+/// The light that reaches a point on `ray`, shadows included; none when the point is dark.
+std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point);
+
+void Free_Shadow_Samples();
+
+} // namespace halcyra

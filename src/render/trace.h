@@ -1,0 +1,41 @@
+// Following one ray into the scene.
+#pragma once
+
+#include "core/colour.h"
+#include "core/options.h"
+#include "geometry/intersection.h"
+#include "geometry/ray.h"
+
+#include <optional>
+
+namespace halcyra {
+
+/// 1 for a camera ray, and one more for each ray that is spawned from another.
+inline int Trace_Level = 1;
+inline int Max_Trace_Level = DEFAULT_MAX_TRACE_LEVEL;
+inline int Highest_Trace_Level = 0; ///< that a ray has reached, for the statistics
+
+/// A ray that can add less than this to its pixel is not traced.
+inline double ADC_Bailout = 1.0 / 255;
+
+/// What a ray sees where nothing is there to see.
+constexpr Colour CLEAR_BLACK{0, 0, 0, 0, 1};
+
+struct Trace_Result {
+    Colour colour;
+    double depth; ///< MAX_DISTANCE for a ray that left the scene, BOUND_HUGE for one that was cut off
+};
+
+/// `weight` is the most that the ray can add to its pixel.
+Trace_Result Trace_Ray(const Ray& ray, double weight);
+
+/// The colour of a camera ray through a column of the row in hand, by way of the vista buffer when that is on.
+Colour Trace_Primary_Ray(const Ray& ray, int column);
+
+/// The nearest hit among all objects of the scene.
+std::optional<Intersection> Intersect_Scene(const Ray& ray);
+
+/// Frees the working storage that shading and shadow tests have grown.
+void Free_Shading_Lists();
+
+} // namespace halcyra
