@@ -1,0 +1,19 @@
+// The statements for what fills an object: interior, media and density.
+#pragma once
+
+#include "textures/interior.h"
+#include "textures/media.h"
+#include "textures/pigment.h"
+
+namespace halcyra {
+
+/// Reads `{ ... }` into the interior, which is created when null and replaced when the block names a declared one.
+void Parse_Interior(Shared<Interior>& interior);
+
+/// Reads `{ ... }`. A Media_Identifier holds a Media.
+Media Parse_Media();
+
+/// Reads what stands between the braces of a density. A Density_Identifier holds an Owned<Pigment>.
+Owned<Pigment> Parse_Media_Density();
+
+} // namespace halcyra

@@ -1,0 +1,25 @@
+// The vista buffer: the scene's bounding tree projected onto the screen, so that a camera ray meets only the objects
+// that cover its pixel.
+#pragma once
+
+#include "geometry/intersection.h"
+#include "geometry/ray.h"
+
+#include <optional>
+
+namespace halcyra {
+
+/// Switches the option off for a camera whose rays it cannot foresee.
+void Create_Vista_Buffer();
+void Destroy_Vista_Buffer();
+
+/// Outlines each object's rectangle on the display, when Draw_Vistas is on.
+void Draw_Vista_Buffer();
+
+/// Selects the objects that reach a row, for the queries that follow.
+void Prune_Vista_Tree(int row);
+
+/// The nearest hit of a camera ray in a column of the selected row; before any is selected, of any row.
+std::optional<Intersection> Intersect_Vista_Tree(const Ray& ray, int column);
+
+} // namespace halcyra
