@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace halcyra {
 
 /// Light, or the colour of a surface together with what it lets through.
@@ -58,5 +61,18 @@ constexpr Colour& operator*=(Colour& a, const Colour& b) { return a = a * b; }
 constexpr Colour& operator*=(Colour& c, double k)        { return c = c * k; }
 constexpr Colour& operator/=(Colour& c, double k)        { return c = c / k; }
 // clang-format on
+
+/// The sum of the differences in red, green and blue.
+inline double Colour_Distance(const Colour& a, const Colour& b)
+{
+    return std::abs(double{a.red} - b.red) + std::abs(double{a.green} - b.green) + std::abs(double{a.blue} - b.blue);
+}
+
+/// Every channel brought into [0, 1].
+constexpr Colour Clip_Colour(const Colour& c)
+{
+    const auto clip = [](float channel) { return std::clamp(channel, 0.0f, 1.0f); };
+    return {clip(c.red), clip(c.green), clip(c.blue), clip(c.filter), clip(c.transmit)};
+}
 
 } // namespace halcyra

@@ -1,14 +1,41 @@
+// What an object wears: plain layers one over the other, or a pattern that chooses among other textures.
 #pragma once
 
-#include "core/owners.h"
-#include "core/transform.h"
+#include "textures/finish.h"
+#include "textures/normal.h"
+#include "textures/pigment.h"
 
 namespace halcyra {
 
-struct Texture {};
+struct Texture_Layer {
+    halcyra::Pigment Pigment;
+    Owned<halcyra::Tnormal> Tnormal; ///< may be null
+    halcyra::Finish Finish;
+};
 
-/// A deep copy; null gives null.
+/// Has either layers or a pattern, never both.
+struct Texture {
+    Tracked_Vector<Texture_Layer, "texture"> Layers; ///< from the top down
+
+    /// Its map holds the textures: with weights for the type Average, one for each colour index for Bitmap (a material
+    /// map), and to be blended by the pattern's value for every other type.
+    Owned<TPattern> Pattern;
+
+    bool is_plain() const { return !Pattern; }
+};
+
+/// One layer with an untyped pigment, no normal and the standard finish.
+Shared<Texture> Create_Texture();
+
+/// A copy that can be changed and moved on its own; null gives null.
 Shared<Texture> Copy_Textures(const Shared<Texture>& texture);
+
 void Transform_Textures(Texture& texture, const Transform& transform);
+
+/// Finishes a parsed texture. Cheap when it is done again.
+void Post_Textures(Texture& texture);
+
+/// True when a finished texture is known to let no light through anywhere.
+bool Test_Opacity(const Texture& texture);
 
 } // namespace halcyra

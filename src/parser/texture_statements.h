@@ -1,0 +1,42 @@
+// The statements that describe a surface. Identifiers hold a Shared<Texture>, an Owned<Pigment>, an Owned<Tnormal>,
+// an Owned<Finish> or a Material.
+#pragma once
+
+#include "textures/texture.h"
+
+namespace halcyra {
+
+struct Material;
+
+/// One plain layer, from which every texture starts as a copy. The `default` statement changes it.
+inline Shared<Texture> Default_Texture;
+
+/// False within the `default` statement, where a pigment need not have a type.
+inline bool Outside_Default = true;
+
+inline Texture_Layer& default_layer()
+{
+    return Default_Texture->Layers.front();
+}
+
+// These read the inside of a block; the braces are the caller's. A record passed in is changed, or is replaced by a
+// copy of the identifier that the block begins with.
+Shared<Texture> Parse_Texture();
+void Parse_Pigment(Pigment& pigment);
+void Parse_Tnormal(Owned<Tnormal>& tnormal); ///< null starts from the default normal
+
+// These read their braces too.
+Shared<Texture> parse_texture_block();
+void parse_pigment_block(Pigment& pigment);
+void parse_normal_block(Owned<Tnormal>& tnormal);
+void Parse_Finish(Finish& finish);
+void Parse_Material(Material& material);
+
+/// Reads the `pigment`, `normal` and `finish` blocks that follow into the top layer of an object's texture, which may
+/// be null as yet. The first of these keywords must still be unread.
+void parse_texture_shortcut(Shared<Texture>& texture);
+
+/// Puts `top` over the layers of `texture`. Either may be null.
+void layer_textures(Shared<Texture>& texture, Shared<Texture> top);
+
+} // namespace halcyra
