@@ -2,6 +2,16 @@
 
 namespace halcyra {
 
+BBox tightened_bbox(const BBox& box, const Extent& candidate)
+{
+    constexpr double LONGEST_USEFUL_SIDE = 1e6;
+
+    if (!(candidate.volume() < box.volume()))
+        return box;
+    const auto [x, y, z] = candidate.lengths();
+    return std::max({x, y, z}) > LONGEST_USEFUL_SIDE ? HUGE_BBOX : make_bbox(candidate);
+}
+
 BBox Transform_BBox(const BBox& box, const Transform& transform)
 {
     const auto [lower, upper] = box.extent();

@@ -25,6 +25,13 @@ struct Extent {
     }
 
     Vector lengths() const { return upper - lower; }
+    double volume() const { return lengths().x * lengths().y * lengths().z; }
+    bool is_empty() const { return upper.x < lower.x || upper.y < lower.y || upper.z < lower.z; }
+    bool contains(const Vector& point) const
+    {
+        return point.x >= lower.x && point.y >= lower.y && point.z >= lower.z //
+            && point.x <= upper.x && point.y <= upper.y && point.z <= upper.z;
+    }
 };
 
 /// The extent to start narrowing from.
@@ -48,6 +55,10 @@ inline BBox make_bbox(const Extent& extent)
 {
     return {narrowed(extent.lower), narrowed(extent.lengths())};
 }
+
+/// The box of an extent that may be smaller than `box`: `box` when it is not, the huge box when it has a very long
+/// side.
+[[nodiscard]] BBox tightened_bbox(const BBox& box, const Extent& candidate);
 
 /// The box around the eight moved corners, kept within the huge box.
 [[nodiscard]] BBox Transform_BBox(const BBox& box, const Transform& transform);

@@ -13,7 +13,7 @@ struct Disc : Object {
     double iradius2 = 0; ///< the squared radius of the hole
     double oradius2 = 1;
 
-    Disc() : Object(Disc_Methods) {}
+    Disc() : Object(Disc_Methods, {}, {INSIDE_EXCEEDS_BBOX_FLAG}) {}
 };
 
 /// A disc without a normal or without a radius is never hit.

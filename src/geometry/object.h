@@ -49,7 +49,8 @@ enum Object_Flag : std::uint32_t {
     NO_SHADOW_GROUP_INVERTED_FLAG = 0x4000,
     LIGHT_GROUP_INVERTED_FLAG = 0x8000,
     DOUBLE_ILLUMINATE_FLAG = 0x10000,
-    BOUND_IS_CLIP_FLAG = 0x20000, ///< the scene linked Bound and Clip: they are equal, and neither may grow
+    BOUND_IS_CLIP_FLAG = 0x20000,       ///< the scene linked Bound and Clip: they are equal, and neither may grow
+    INSIDE_EXCEEDS_BBOX_FLAG = 0x40000, ///< its box holds its surface, but not all of its inside
 };
 
 /// One of the textures that are blended at a hit.
@@ -119,6 +120,12 @@ struct Compound : Object {
 protected:
     using Object::Object;
 };
+
+/// Whether the object's box may narrow that of another which it bounds, clips or intersects.
+inline bool bbox_holds_inside(const Object& object)
+{
+    return !object.Flags.has(INVERTED_FLAG) && !object.Flags.has(INSIDE_EXCEEDS_BBOX_FLAG);
+}
 
 Owned<Object> Copy_Object(const Object& object);
 

@@ -19,6 +19,11 @@ struct Line {
     Vector at(double depth) const { return Initial + depth * Direction; }
 };
 
+/// The depths between which a line is inside something.
+struct Depth_Span {
+    double entry, exit;
+};
+
 constexpr int RAY_INTERIOR_CAPACITY = 100;
 
 /// A ray in the scene: a line of unit direction, and the interiors that it is inside, the innermost on top.
@@ -46,6 +51,17 @@ struct Ray : Line {
 inline Line to_object_space(const Line& line, const Transform& transform)
 {
     return {inverse_transform_point(line.Initial, transform), inverse_transform_direction(line.Direction, transform)};
+}
+
+/// The same for a shape that may have no transform.
+inline Line to_object_space(const Line& line, const Owned<Transform>& transform)
+{
+    return transform ? to_object_space(line, *transform) : line;
+}
+
+inline Vector to_object_space(const Vector& point, const Owned<Transform>& transform)
+{
+    return transform ? inverse_transform_point(point, *transform) : point;
 }
 
 /// A line of unit direction in an object's own space. The world depth of a distance along it is distance / stretch.

@@ -24,10 +24,45 @@ inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& r
     return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object});
 }
 
+/// Reports the depths that lie in a window, in their order; true when any was reported.
+template <class Depths, class Window>
+bool push_depths(Istack& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
+{
+    bool found = false;
+    for (const double depth : depths)
+        found |= window.contains(depth) && push_unless_clipped(hits, object, ray, depth);
+    return found;
+}
+
 /// The answer of an inside test, given whether the point lies in the shape as it was before any inversion.
 inline bool unless_inverted(const Object& object, bool inside)
 {
     return inside != object.Flags.has(INVERTED_FLAG);
+}
+
+/// A gradient as a unit normal; the x axis at a point where the surface has none, such as the tip of a cone.
+inline Vector unit_normal_along(const Vector& gradient)
+{
+    const double size = length(gradient);
+    return size > 0 ? gradient / size : Vector{1, 0, 0};
+}
+
+/// The unit normal in the world for a normal in an object's own space.
+inline Vector world_normal(const Vector& normal, const Transform& transform)
+{
+    return unit_normal_along(transform_normal(normal, transform));
+}
+
+/// The same for a unit normal of a shape that may have no transform.
+inline Vector world_normal(const Vector& normal, const Owned<Transform>& transform)
+{
+    return transform ? world_normal(normal, *transform) : normal;
+}
+
+/// The box of a shape without end: that of its first clipping object, or else the huge box.
+inline BBox first_clip_bbox(const Object& object)
+{
+    return !object.Clip.empty() && bbox_holds_inside(*object.Clip.front()) ? object.Clip.front()->BBox : HUGE_BBOX;
 }
 
 // Operations that many kinds share. Each serves as it stands in a Shape_Methods.

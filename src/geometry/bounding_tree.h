@@ -1,0 +1,164 @@
+// A hierarchy of boxes over numbered items (the objects of a scene, the triangles of a mesh), and the search that
+// visits the items in the order in which a ray enters their boxes.
+#pragma once
+
+#include "core/counters.h"
+#include "core/numbers.h"
+#include "core/owners.h"
+#include "geometry/bounding_box.h"
+#include "geometry/intersection.h"
+#include "geometry/ray.h"
+
+#include <cstdint>
+#include <span>
+
+namespace halcyra {
+
+struct BBox_Tree_Node {
+    halcyra::BBox BBox;
+    std::uint32_t Index = 0;        ///< of a leaf's item, or of an inner node's first child
+    std::uint32_t Entries : 31 = 0; ///< the number of children
+    std::uint32_t Infinite : 1 = 0; ///< every ray enters it, untested
+
+    bool is_leaf() const { return Entries == 0; }
+};
+
+using BBox_Node_List = Tracked_Vector<BBox_Tree_Node, "bounding boxes">;
+
+struct BBox_Tree {
+    BBox_Node_List Nodes; ///< the children of a node are adjacent, and the root comes last
+
+    bool empty() const { return Nodes.empty(); }
+    const BBox_Tree_Node& root() const { return Nodes.back(); }
+    std::span<const BBox_Tree_Node> children(const BBox_Tree_Node& node) const
+    {
+        return {Nodes.data() + node.Index, node.Entries};
+    }
+};
+
+/// Groups leaves by the surface areas of their boxes. The infinite ones go under the root's first child, or under the
+/// root itself when there are no others. No leaves give the empty tree.
+BBox_Tree Build_BBox_Tree(BBox_Node_List leaves);
+
+/// A ray prepared for slab tests.
+struct Ray_Info {
+    Vector Origin;
+    Vector Inverse_Direction; ///< +∞ on an axis along which the ray does not move
+};
+
+inline Ray_Info init_ray_info(const Line& line)
+{
+    // Adding zero turns −0 into +0.
+    return {line.Initial, uniform_vector(1) / (line.Direction + Vector{})};
+}
+
+/// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry.
+inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
+{
+    const Vector to_lower = box.lower() - ray.Origin;
+    const Vector lower = to_lower * ray.Inverse_Direction;
+    const Vector upper = (to_lower + widened(box.Lengths)) * ray.Inverse_Direction;
+
+    // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows nothing.
+    const Vector entry = component_min(lower, upper), exit = component_max(upper, lower);
+    return {std::max(std::max(std::max(-BOUND_HUGE, entry.x), entry.y), entry.z),
+            std::min(std::min(std::min(BOUND_HUGE, exit.x), exit.y), exit.z)};
+}
+
+struct Priority_Queue_Entry {
+    double Depth;
+    const BBox_Tree_Node* Node;
+};
+
+/// The entries of all the queues in use, the newest queue's last. It keeps its room from ray to ray.
+inline Tracked_Vector<Priority_Queue_Entry, "priority queue"> BBox_Queue;
+
+inline void Free_BBox_Queue()
+{
+    BBox_Queue = decltype(BBox_Queue)();
+}
+
+/// Nodes by their entry depth, in a binary heap. It is a local variable of one search: a search that starts inside
+/// another (a mesh in the scene) has a queue of its own, and the outer queue must rest until that one is gone.
+class Priority_Queue {
+public:
+    Priority_Queue() = default;
+    Priority_Queue(const Priority_Queue&) = delete;
+    Priority_Queue& operator=(const Priority_Queue&) = delete;
+    ~Priority_Queue() { BBox_Queue.erase(BBox_Queue.begin() + base, BBox_Queue.end()); }
+
+    bool empty() const { return BBox_Queue.size() == base; }
+    double least_depth() const { return BBox_Queue[base].Depth; }
+
+    void insert(Priority_Queue_Entry entry)
+    {
+        std::size_t hole = BBox_Queue.size() - base;
+        BBox_Queue.push_back(entry);
+        Priority_Queue_Entry* const heap = BBox_Queue.data() + base;
+        for (; hole > 0 && heap[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
+            heap[hole] = heap[(hole - 1) / 2];
+        heap[hole] = entry;
+    }
+
+    const BBox_Tree_Node& take_nearest()
+    {
+        Priority_Queue_Entry* const heap = BBox_Queue.data() + base;
+        const BBox_Tree_Node& nearest = *heap[0].Node;
+        const std::size_t last = BBox_Queue.size() - base - 1;
+        const Priority_Queue_Entry moved = heap[last];
+
+        std::size_t hole = 0;
+        for (std::size_t child = 1; child < last; child = 2 * hole + 1) {
+            // The sibling may be `moved` itself, which then ends the descent.
+            child += heap[child + 1].Depth <= heap[child].Depth;
+            if (heap[child].Depth >= moved.Depth)
+                break;
+            heap[hole] = heap[child];
+            hole = child;
+        }
+        heap[hole] = moved;
+        BBox_Queue.pop_back();
+        return nearest;
+    }
+
+private:
+    std::size_t base = BBox_Queue.size();
+};
+
+/// Queues a node whose box the ray meets no later than at `limit`. A ray that starts inside gives a negative depth.
+inline void enqueue_if_hit(Priority_Queue& queue, const BBox_Tree_Node& node, const Ray_Info& ray,
+                           double limit = BOUND_HUGE)
+{
+    if (node.Infinite) {
+        queue.insert({-MAX_DISTANCE, &node});
+        return;
+    }
+    count(Counter::Bounding_Box_Tests);
+    const auto [entry, exit] = slab_span(node.BBox, ray);
+    if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
+        count(Counter::Bounding_Box_Hits);
+        queue.insert({entry, &node});
+    }
+}
+
+/// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
+/// call returns the limit from then on: the depth of the best hit so far, or the old limit to see every item.
+template <class Visit>
+void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
+{
+    if (tree.empty())
+        return;
+    const Ray_Info ray = init_ray_info(line);
+    Priority_Queue queue;
+    enqueue_if_hit(queue, tree.root(), ray, limit);
+    while (!queue.empty() && queue.least_depth() <= limit) {
+        const BBox_Tree_Node& node = queue.take_nearest();
+        if (node.is_leaf())
+            limit = visit(node.Index);
+        else
+            for (const BBox_Tree_Node& child : tree.children(node))
+                enqueue_if_hit(queue, child, ray, limit);
+    }
+}
+
+} // namespace halcyra
