@@ -4,11 +4,14 @@
 // A continued one:  Open(Continue), Read_Line until the rows end, Close; Open(Append), Write_Line for each row, Close.
 #pragma once
 
+#include "core/byte_reader.h"
 #include "core/colour.h"
+#include "core/library_files.h"
 #include "core/owners.h"
 #include "platform/host/files.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -21,6 +24,8 @@ enum class Read_Result { Row, End, Damaged };
 enum class File_Gamma { Display, Linear };
 
 struct Output_Format;
+
+using Output_Bytes = Tracked_Vector<std::uint8_t, "output file buffer">;
 
 struct Output_File_Handle {
     explicit Output_File_Handle(const Output_Format& kind) : format(kind) {}
@@ -49,7 +54,10 @@ struct Output_File_Handle {
     File file;                   ///< null for standard output
     std::FILE* stream = nullptr; ///< null while closed
     std::size_t buffer_size = 0;
-    Tracked_Vector<std::uint8_t, "output file buffer"> buffer; ///< whole rows that have not reached the file yet
+    Output_Bytes buffer; ///< whole rows that have not reached the file yet
+
+    File_Bytes earlier_file;              ///< the file being continued, while it is read back
+    std::optional<Byte_Reader> read_back; ///< the place reached in it
 };
 
 Owned<Output_File_Handle> Get_Targa_File_Handle();

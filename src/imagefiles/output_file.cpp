@@ -1,0 +1,147 @@
+#include "imagefiles/output_file.h"
+
+#include "core/messages.h"
+#include "core/options.h"
+#include "imagefiles/output_format.h"
+
+#include <algorithm>
+
+namespace halcyra {
+namespace {
+
+/// Lets go of the stream and all memory, so that a later Close finds nothing to do. False when data was lost.
+bool release(Output_File_Handle& handle)
+{
+    handle.stream = nullptr;
+    handle.buffer = Output_Bytes();
+    return !handle.file || close_file(std::move(handle.file));
+}
+
+[[noreturn]] void write_failed(Output_File_Handle& handle)
+{
+    if (handle.format.Close)
+        handle.format.Close(handle);
+    release(handle);
+    Fatal_Error("Error writing %s output data to %s.\n", handle.format.name, handle.file_name.c_str());
+}
+
+void flush(Output_File_Handle& handle)
+{
+    if (!write_buffer(handle.buffer, *handle.stream))
+        write_failed(handle);
+}
+
+bool attach(Output_File_Handle& handle, File file)
+{
+    handle.file = std::move(file);
+    handle.stream = handle.file.get();
+    // The library's own buffer would cut rows in two, and a file that ends inside a row cannot be continued.
+    return handle.stream && std::setvbuf(handle.stream, nullptr, _IONBF, 0) == 0;
+}
+
+bool open_new(Output_File_Handle& handle)
+{
+    handle.width = options.screen_width;
+    handle.height = options.screen_height;
+    handle.buffer.clear();
+    if (!handle.format.Write_Header(handle))
+        return false;
+
+    if (options.Output_To_Stdout)
+        handle.stream = stdout;
+    else if (!attach(handle, open_file(handle.file_name, "wb")))
+        return false;
+    flush(handle);
+    return true;
+}
+
+bool open_to_continue(Output_File_Handle& handle)
+{
+    if (options.Output_To_Stdout || !handle.format.Continue(handle)) {
+        Status_Message("\n");
+        return false;
+    }
+    Status_Message("\nResuming interrupted trace from %s", handle.file_name.c_str());
+    return true;
+}
+
+} // namespace
+
+bool Output_File_Handle::Open(const std::string& name, int buffer_bytes, Open_Mode open_mode)
+{
+    file_name = name;
+    mode = open_mode;
+    if (mode == Open_Mode::Append)
+        return attach(*this, format.Reopen(*this));
+
+    buffer_size = options.Output_To_Stdout ? 0 : std::max(buffer_bytes, 0);
+    return mode == Open_Mode::New ? open_new(*this) : open_to_continue(*this);
+}
+
+void Output_File_Handle::Write_Line(std::span<const Colour> row)
+{
+    format.Write_Line(*this, row.first(width));
+    if (buffer.size() >= buffer_size)
+        flush(*this);
+}
+
+Read_Result Output_File_Handle::Read_Line(std::span<Colour> row)
+{
+    const Read_Result result = next_row < height ? format.Read_Line(*this, row.first(width)) : Read_Result::End;
+    if (result == Read_Result::Row)
+        ++next_row;
+    return result;
+}
+
+void Output_File_Handle::Close()
+{
+    if (format.Close)
+        format.Close(*this);
+    read_back.reset();
+    earlier_file = File_Bytes();
+    if (!stream)
+        return;
+
+    const bool written = write_buffer(buffer, *stream);
+    if (release(*this) && written)
+        return;
+    if (format.close_error)
+        Fatal_Error("%s", format.close_error);
+    write_failed(*this);
+}
+
+bool load_earlier_file(Output_File_Handle& handle)
+{
+    const File file = open_file(handle.file_name, "rb");
+    if (!file || !file_size(*file))
+        return false;
+    handle.earlier_file = read_to_end(*file, handle.file_name);
+    handle.read_back.emplace(handle.earlier_file, "Error reading aborted data file.\n");
+    return true;
+}
+
+bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
+{
+    const auto is_sound = [](int first, int size) { return size > 0 && first >= 0 && first <= size; };
+    if (!is_sound(window.first_column, window.width) || !is_sound(window.first_line, window.height))
+        return false;
+    options.screen_width = handle.width = window.width;
+    options.screen_height = handle.height = window.height;
+    options.first_column = window.first_column;
+    options.first_line = handle.next_row = window.first_line;
+    return true;
+}
+
+File reopen_for_appending(Output_File_Handle& handle)
+{
+    return open_file(handle.file_name, "ab");
+}
+
+bool write_buffer(Output_Bytes& buffer, std::FILE& file)
+{
+    const bool written = buffer.empty() || std::fwrite(buffer.data(), 1, buffer.size(), &file) == buffer.size();
+    buffer.clear();
+    return std::fflush(&file) == 0 && written;
+}
+
+} // namespace halcyra
