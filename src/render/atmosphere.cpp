@@ -116,7 +116,7 @@ double turbulent_width(const Fog& fog, const Line& ray, double width)
 {
     if (!fog.turbulence)
         return width;
-    const Vector middle = ray.at(width / 2) * fog.turbulence->turbulence;
+    const Vector middle = ray.at(width / 2) * fog.turbulence->Turbulence;
     const double thinning = std::min(Turbulence(middle, *fog.turbulence) * fog.turbulence_depth, 1.0);
     return width * (1 - thinning * std::exp(-width / fog.distance));
 }

@@ -2,8 +2,8 @@
 // ray meets only the objects that cover its point of the cube.
 #pragma once
 
-#include "geometry/bounding_tree.h"
 #include "geometry/ray.h"
+#include "geometry/scene_tree.h"
 
 namespace halcyra {
 
@@ -16,6 +16,6 @@ void Create_Light_Buffers();
 bool has_light_buffer(const Light_Source& light);
 
 /// The nearest hit, less than `max_depth` away, of a ray that points at the light.
-std::optional<Tree_Hit> Intersect_Light_Tree(const Light_Source& light, const Ray& ray, double max_depth);
+std::optional<Scene_Hit> Intersect_Light_Tree(const Light_Source& light, const Ray& ray, double max_depth);
 
 } // namespace halcyra

@@ -1,0 +1,113 @@
+#include "render/light_buffers.h"
+
+#include "core/messages.h"
+#include "core/options.h"
+#include "geometry/triangle.h"
+#include "render/frame.h"
+#include "render/light_source.h"
+#include "render/view_pyramid.h"
+
+namespace halcyra {
+namespace {
+
+/// A face spans this many units to either side of its centre.
+constexpr double FACE_SCALE = 32000;
+
+/// Units added around each rectangle, against rounding.
+constexpr double FACE_MARGIN = 2;
+
+/// The faces are numbered +x, −x, +y, −y, +z, −z. An offset from the light in a face's own space, where z is the depth.
+Vector to_face_space(const Vector& offset, int face)
+{
+    const double sign = face % 2 == 0 ? 1 : -1;
+    switch (face / 2) {
+    case X: return {offset.y, offset.z, sign * offset.x};
+    case Y: return {offset.x, offset.z, sign * offset.y};
+    default: return {offset.x, offset.y, sign * offset.z};
+    }
+}
+
+Grid_Coordinate face_coordinate(double slope, double margin = 0)
+{
+    return to_integer<Grid_Coordinate>(slope * FACE_SCALE + margin);
+}
+
+Grid_Range face_range(const Closed_Range& slopes)
+{
+    return {face_coordinate(slopes.low, -FACE_MARGIN), face_coordinate(slopes.high, FACE_MARGIN)};
+}
+
+/// What a light sees through one face of its cube.
+struct Face_View {
+    const Light_Source& light;
+    int face;
+
+    Vector seen(const Vector& point) const { return to_face_space(point - light.Center, face); }
+
+    /// False for a box behind the face, or beside the pyramid even where the box reaches deepest.
+    bool may_see(const BBox_Tree_Node& node) const
+    {
+        const Vector lower = seen(node.BBox.lower()), upper = seen(node.BBox.upper());
+        const double depth = std::max(lower.z, upper.z);
+        return node.Infinite || (depth > 0 && std::max({lower.x, -upper.x, lower.y, -upper.y}) <= depth);
+    }
+
+    std::optional<Rectangle> project(const BBox_Tree_Node& leaf) const
+    {
+        const Object& object = scene_tree.object(leaf);
+        if (!illuminates(light, object)
+            && in_light_group(light, object.No_Shadow_Group, object.Flags.has(NO_SHADOW_GROUP_INVERTED_FLAG)))
+            return std::nullopt;
+        if (leaf.Infinite)
+            return Rectangle{};
+
+        Hull hull = object_hull(object);
+        for (Vector& corner : hull)
+            corner = seen(corner);
+        const auto silhouette = project_hull(hull);
+        if (!silhouette)
+            return std::nullopt;
+        return Rectangle{face_range(silhouette->x), face_range(silhouette->y)};
+    }
+};
+
+} // namespace
+
+void Create_Light_Buffers()
+{
+    if (!options.quality_flags.has(QUALITY_SHADOWS) || !options.bounding)
+        options.Light_Buffer = false;
+    if (!options.Light_Buffer)
+        return;
+
+    Status_Message("\nCreating light buffers");
+    Projection_Tree_Builder builder;
+    for (Light_Source* light : frame.light_sources) {
+        if (!has_light_buffer(*light))
+            continue;
+        Status_Message(".");
+        for (int face = 0; face < std::ssize(light->Light_Trees) && !scene_tree.empty(); ++face) {
+            project_scene_node(builder, scene_tree.root(), Face_View{*light, face});
+            light->Light_Trees[face] = builder.finish();
+        }
+    }
+}
+
+bool has_light_buffer(const Light_Source& light)
+{
+    return options.Light_Buffer && !light.Area_Light && !light.Parallel
+        && (light.Light_Kind == Light_Type::Point || light.Light_Kind == Light_Type::Spotlight);
+}
+
+std::optional<Scene_Hit> Intersect_Light_Tree(const Light_Source& light, const Ray& ray, double max_depth)
+{
+    const Vector outwards = -ray.Direction;
+    const Axis axis = dominant_axis(outwards);
+    const int face = 2 * axis + (outwards[axis] > 0 ? 0 : 1);
+    const Vector point = to_face_space(outwards, face);
+    return intersect_projection_tree(light.Light_Trees[face], face_coordinate(point.x / point.z),
+                                     face_coordinate(point.y / point.z), ray, max_depth,
+                                     {Counter::Light_Buffer_Tests, Counter::Light_Buffer_Hits});
+}
+
+} // namespace halcyra

@@ -1,0 +1,106 @@
+#include "render/view_pyramid.h"
+
+#include "geometry/triangle.h"
+
+#include <span>
+
+namespace halcyra {
+namespace {
+
+/// The outward normals of the pyramid's sides, which all run through the origin.
+constexpr std::array<Vector, 4> SIDES{{{-1, 0, -1}, {1, 0, -1}, {0, -1, -1}, {0, 1, -1}}};
+
+constexpr std::array<int, 3> TRIANGLE_FACE{0, 1, 2};
+constexpr std::array<std::array<int, 4>, 6> BOX_FACES{
+    {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 3, 7, 5}, {0, 2, 6, 4}}};
+
+/// A bit for each side that the point lies beyond.
+unsigned sides_beyond(const Vector& p)
+{
+    return (-p.x > p.z) | (p.x > p.z) << 1 | (-p.y > p.z) << 2 | (p.y > p.z) << 3;
+}
+
+struct Convex_Polygon {
+    /// Room for four corners and four cuts. A cut adds one corner, or half as many again if rounding dents the polygon.
+    std::array<Vector, 20> corners;
+    std::size_t size = 0;
+
+    void add(const Vector& corner) { corners[size++] = corner; }
+};
+
+/// The part of a polygon on the inner side of a plane through the origin.
+Convex_Polygon Clip_Polygon(const Convex_Polygon& polygon, const Vector& normal)
+{
+    Convex_Polygon kept;
+    for (std::size_t i = 0; i < polygon.size; ++i) {
+        const Vector& from = polygon.corners[i];
+        const Vector& to = polygon.corners[(i + 1) % polygon.size];
+        const double from_height = dot(normal, from), to_height = dot(normal, to);
+        if (from_height <= 0)
+            kept.add(from);
+        if (from_height * to_height < 0)
+            kept.add(from + (to - from) * (from_height / (from_height - to_height)));
+    }
+    return kept;
+}
+
+/// The apex itself has no direction, and counts as the centre.
+void include_point(Silhouette& silhouette, const Vector& point)
+{
+    const double scale = point.z < EPSILON ? 0 : 1 / point.z;
+    silhouette.include(point.x * scale, point.y * scale);
+}
+
+void include_face(Silhouette& silhouette, const Hull& hull, std::span<const int> face)
+{
+    Convex_Polygon polygon;
+    for (const int corner : face)
+        polygon.add(hull.corners[corner]);
+    for (const Vector& side : SIDES)
+        polygon = Clip_Polygon(polygon, side);
+    for (const Vector& corner : std::span(polygon.corners).first(polygon.size))
+        include_point(silhouette, corner);
+}
+
+} // namespace
+
+Hull box_hull(const Extent& box)
+{
+    const auto corner = [&](int k) {
+        return Vector{(k & 1 ? box.upper : box.lower).x, (k & 2 ? box.upper : box.lower).y,
+                      (k & 4 ? box.upper : box.lower).z};
+    };
+    return {{corner(0), corner(1), corner(2), corner(3), corner(4), corner(5), corner(6), corner(7)}, 8};
+}
+
+Hull object_hull(const Object& object)
+{
+    if (object.Methods != &Triangle_Methods && object.Methods != &Smooth_Triangle_Methods)
+        return box_hull(object.BBox.extent());
+    const auto& triangle = static_cast<const Triangle&>(object);
+    return {{triangle.P1, triangle.P2, triangle.P3}, TRIANGLE_FACE.size()};
+}
+
+std::optional<Silhouette> project_hull(const Hull& hull)
+{
+    unsigned some_beyond = 0, all_beyond = ~0U;
+    for (const Vector& corner : hull) {
+        some_beyond |= sides_beyond(corner);
+        all_beyond &= sides_beyond(corner);
+    }
+    if (all_beyond != 0)
+        return std::nullopt;
+
+    Silhouette silhouette;
+    if (some_beyond == 0)
+        for (const Vector& corner : hull)
+            include_point(silhouette, corner);
+    else if (hull.size == TRIANGLE_FACE.size())
+        include_face(silhouette, hull, TRIANGLE_FACE);
+    else
+        for (const auto& face : BOX_FACES)
+            include_face(silhouette, hull, face);
+    return silhouette.x.low <= silhouette.x.high ? std::optional(silhouette) : std::nullopt;
+}
+
+} // namespace halcyra

@@ -1,0 +1,197 @@
+#include "render/vista_buffer.h"
+
+#include "core/messages.h"
+#include "core/options.h"
+#include "geometry/box.h"
+#include "platform/dos/display.h"
+#include "render/frame.h"
+#include "render/projection_tree.h"
+#include "render/view_pyramid.h"
+
+namespace halcyra {
+namespace {
+
+constexpr Buffer_Counters VISTA_COUNTERS{Counter::Vista_Buffer_Tests, Counter::Vista_Buffer_Hits};
+
+struct Vista_Buffer {
+    Projection_Tree whole;
+    Projection_Tree_Builder builder;
+    const Projection_Tree* pruned = nullptr; ///< what reaches `row`; null before the first row
+    Grid_Coordinate row = 0;
+} vista;
+
+/// How many pixels from its own a pixel's rays may stray, rounding included.
+double pixel_margin()
+{
+    if (!options.Antialias)
+        return 1;
+    return 2 + (options.Jitter ? std::floor(std::abs(options.jitter_amount) / 2) : 0);
+}
+
+/// A turned box is tighter than the bounding box around it.
+Hull vista_hull(const Object& object)
+{
+    if (object.Methods != &Box_Methods)
+        return object_hull(object);
+    const auto& box = static_cast<const Box&>(object);
+    Hull hull = box_hull({box.Corner1, box.Corner2});
+    if (box.Trans)
+        for (Vector& corner : hull)
+            corner = transform_point(corner, *box.Trans);
+    return hull;
+}
+
+/// The camera's space. The eye is at the origin, and at z = 1 the screen with its margin spans −1..1 in x and y.
+class Camera_View {
+public:
+    explicit Camera_View(const Camera& camera)
+        : eye(camera.Location), orthographic(camera.Camera_Type == Projection::Orthographic),
+          x_axis(camera.Right / length_squared(camera.Right) * (options.screen_width / half_width)),
+          y_axis(camera.Up / length_squared(camera.Up) * (options.screen_height / half_height)),
+          z_axis(camera.Direction / length_squared(camera.Direction))
+    {
+    }
+
+    bool may_see(const BBox_Tree_Node&) const { return true; }
+
+    std::optional<Rectangle> project(const BBox_Tree_Node& leaf) const
+    {
+        if (leaf.Infinite)
+            return Rectangle{};
+        Hull hull = orthographic ? box_hull(leaf.BBox.extent()) : vista_hull(scene_tree.object(leaf));
+        for (Vector& corner : hull)
+            corner = {dot(corner - eye, x_axis), dot(corner - eye, y_axis), dot(corner - eye, z_axis)};
+
+        const auto seen = orthographic ? project_parallel(hull) : project_hull(hull);
+        if (!seen)
+            return std::nullopt;
+        return Rectangle{pixels(seen->x.low * half_width, seen->x.high * half_width, options.screen_width),
+                         pixels(-seen->y.high * half_height, -seen->y.low * half_height, options.screen_height)};
+    }
+
+private:
+    /// Orthographic rays start in the plane of the eye.
+    static std::optional<Silhouette> project_parallel(const Hull& hull)
+    {
+        Silhouette seen;
+        bool in_front = false;
+        for (const Vector& corner : hull) {
+            seen.include(corner.x, corner.y);
+            in_front |= corner.z >= 0;
+        }
+        const bool on_screen = std::max({seen.x.low, -seen.x.high, seen.y.low, -seen.y.high}) <= 1;
+        return in_front && on_screen ? std::optional(seen) : std::nullopt;
+    }
+
+    /// The columns or rows between two offsets from the middle of the screen.
+    Grid_Range pixels(double low, double high, int screen_size) const
+    {
+        const int middle = screen_size / 2;
+        return {to_integer<Grid_Coordinate>(middle + std::trunc(low) - margin),
+                to_integer<Grid_Coordinate>(middle + std::trunc(high) + margin)};
+    }
+
+    double margin = pixel_margin();
+    double half_width = options.screen_width / 2.0 + margin, half_height = options.screen_height / 2.0 + margin;
+    Vector eye;
+    bool orthographic;
+    Vector x_axis, y_axis, z_axis;
+};
+
+/// Whether the camera's rays go straight through a flat screen.
+bool has_flat_screen(const Camera& camera)
+{
+    return (camera.Camera_Type == Projection::Perspective || camera.Camera_Type == Projection::Orthographic)
+        && !camera.Normal && !camera.has_focal_blur()
+        && is_finite(normalised(camera.Right) + normalised(camera.Up) + normalised(camera.Direction));
+}
+
+bool is_perpendicular(const Vector& a, const Vector& b)
+{
+    return std::abs(dot(normalised(a), normalised(b))) <= EPSILON;
+}
+
+/// Hands the builder those of some sibling nodes that reach the row.
+void add_row_nodes(std::span<const Project_Tree_Node> nodes)
+{
+    count(VISTA_COUNTERS.tests, nodes.size());
+    const std::size_t group = vista.builder.open_group();
+    for (const Project_Tree_Node& node : nodes) {
+        if (!counted(VISTA_COUNTERS.hits, node.rectangle.y.contains(vista.row)))
+            continue;
+        if (node.is_leaf())
+            vista.builder.add_leaf(node);
+        else
+            add_row_nodes(vista.whole.children(node));
+    }
+    vista.builder.close_group(group);
+}
+
+} // namespace
+
+void Create_Vista_Buffer()
+{
+    Destroy_Vista_Buffer();
+    const Camera& camera = *frame.camera;
+    if (!options.bounding || !has_flat_screen(camera))
+        options.Vista_Buffer = false;
+    if (!options.Vista_Buffer)
+        return;
+
+    Status_Message("\nCreating vista buffer.");
+    if (!is_perpendicular(camera.Right, camera.Up) || !is_perpendicular(camera.Right, camera.Direction)
+        || !is_perpendicular(camera.Up, camera.Direction))
+        Fatal_Error("Cannot use non-perpendicular camera vectors with vista buffer.\n");
+
+    Projection_Tree_Builder builder;
+    if (!scene_tree.empty())
+        project_scene_node(builder, scene_tree.root(), Camera_View(camera));
+    vista.whole = builder.finish();
+}
+
+void Destroy_Vista_Buffer()
+{
+    vista = {};
+}
+
+void Draw_Vista_Buffer()
+{
+    if (!options.Draw_Vistas)
+        return;
+    std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
+    const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
+    for (const Project_Tree_Node& node : vista.whole.nodes) {
+        const auto& [x, y] = node.rectangle;
+        const int left = std::max<int>(x.low, 0), right = std::min<int>(x.high, last_x);
+        const int top = std::max<int>(y.low, 0), bottom = std::min<int>(y.high, last_y);
+        if (!node.is_leaf() || left > right || top > bottom)
+            continue;
+
+        const bool compound = scene_tree.object(scene_tree.Nodes[node.index]).Type.has(COMPOUND_OBJECT);
+        const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
+        if (fills_screen && std::exchange(screen_outlined[compound], true))
+            continue;
+        if (options.palette == 'G')
+            Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
+        else
+            Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);
+    }
+}
+
+void Prune_Vista_Tree(int row)
+{
+    vista.row = to_integer<Grid_Coordinate>(row);
+    add_row_nodes(vista.whole.top());
+    vista.pruned = &vista.builder.finish();
+}
+
+std::optional<Intersection> Intersect_Vista_Tree(const Ray& ray, int column)
+{
+    // The preview passes choose no row, and the pretrace also looks beyond the screen.
+    const auto found = vista.pruned ? intersect_projection_tree(*vista.pruned, to_integer<Grid_Coordinate>(column),
+                                                                vista.row, ray, BOUND_HUGE, VISTA_COUNTERS)
+                                    : Intersect_BBox_Tree(ray);
+    return found ? std::optional(found->hit) : std::nullopt;
+}
+
+} // namespace halcyra
