@@ -5,7 +5,6 @@
 #include "parser/expressions.h"
 #include "parser/pattern_statements.h"
 #include "parser/syntax.h"
-#include "parser/texture_statements.h"
 #include "parser/tokenizer.h"
 #include "parser/transform_statements.h"
 #include "render/light_groups.h"
@@ -146,6 +145,19 @@ Owned<Pigment> Parse_Media_Density()
         accept(Token_Id::Density_Identifier) ? identifier_value<Owned<Pigment>>() : tracked_new<Pigment>("pigment");
     Parse_Pattern(*density, Blend_Type::Density);
     return density;
+}
+
+void Warn_Interior_Keyword(const char* what)
+{
+    Scene_Warning(0, what);
+    Warning_Message(0, "should be specified in 'interior{...}' statement.\n");
+    Print_Compat_Note(false);
+}
+
+void Warn_Refraction_Keyword()
+{
+    Warn_Interior_Keyword("Refraction value unnecessary to turn on refraction.\n"
+                          "To attenuate, the fade_power and fade_distance keywords ");
 }
 
 } // namespace halcyra

@@ -16,4 +16,10 @@ Media Parse_Media();
 /// Reads what stands between the braces of a density. A Density_Identifier holds an Owned<Pigment>.
 Owned<Pigment> Parse_Media_Density();
 
+/// Says that `what`, which has just been read, belongs in an interior statement.
+void Warn_Interior_Keyword(const char* what);
+
+/// The same for `refraction`, which is out of date even there.
+void Warn_Refraction_Keyword();
+
 } // namespace halcyra

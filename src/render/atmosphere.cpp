@@ -52,8 +52,8 @@ double arc_falloff(const Rainbow& rainbow, double around)
     return sqr(t) * (3 - 2 * t);
 }
 
-/// The rainbow in front of a hit, if it lies in that direction.
-std::optional<Rainbow_Sample> sample_rainbow(const Rainbow& rainbow, const Vector& direction, const Intersection& hit)
+/// The rainbow in front of something `depth` away, if it lies in that direction.
+std::optional<Rainbow_Sample> sample_rainbow(const Rainbow& rainbow, const Vector& direction, double depth)
 {
     if (!rainbow.pigment || rainbow.distance == 0 || rainbow.width == 0)
         return std::nullopt;
@@ -71,19 +71,19 @@ std::optional<Rainbow_Sample> sample_rainbow(const Rainbow& rainbow, const Vecto
     if (!RAINBOW_BAND.contains(across))
         return std::nullopt;
 
-    const Colour colour = Compute_Pigment(*rainbow.pigment, {across, 0, 0}, &hit).colour;
+    const Colour colour = Compute_Pigment(*rainbow.pigment, {across, 0, 0}, nullptr).colour;
     const double faded = colour.transmit + arc_falloff(rainbow, around) * (1 - colour.transmit);
-    return Rainbow_Sample{colour, std::max(std::exp(-hit.Depth / rainbow.distance), faded)};
+    return Rainbow_Sample{colour, std::max(std::exp(-depth / rainbow.distance), faded)};
 }
 
 /// Rainbows that overlap are each laid over the colour alone, and the results are averaged.
-Colour Apply_Rainbow(const Vector& direction, const Intersection& hit, const Colour& colour)
+Colour Apply_Rainbow(const Vector& direction, double depth, const Colour& colour)
 {
     Colour sum;
     double filter = colour.filter, transmit = colour.transmit;
     int seen = 0;
     for (const Rainbow& rainbow : frame.rainbow) {
-        const auto sample = sample_rainbow(rainbow, direction, hit);
+        const auto sample = sample_rainbow(rainbow, direction, depth);
         if (!sample)
             continue;
         const auto& [band, transparency] = *sample;
@@ -163,7 +163,7 @@ Colour Shade_Background(const Line& ray)
 
 Colour Apply_Atmosphere(const Ray& ray, const Intersection& hit, const Colour& colour)
 {
-    Colour seen = frame.rainbow.empty() ? colour : Apply_Rainbow(ray.Direction, hit, colour);
+    Colour seen = frame.rainbow.empty() ? colour : Apply_Rainbow(ray.Direction, hit.Depth, colour);
     if (!frame.atmosphere_media.empty())
         seen = Integrate_Media(std::array{&std::as_const(frame.atmosphere_media)}, ray, hit.Depth, seen);
     if (frame.fog.empty())

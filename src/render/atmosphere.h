@@ -9,7 +9,6 @@
 #include "geometry/ray.h"
 #include "textures/noise.h"
 #include "textures/pigment.h"
-#include "textures/warp.h"
 
 #include <optional>
 

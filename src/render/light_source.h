@@ -4,6 +4,7 @@
 #include "core/colour.h"
 #include "geometry/object.h"
 #include "render/light_groups.h"
+#include "render/projection_tree.h"
 
 namespace halcyra {
 
@@ -34,6 +35,7 @@ struct Light_Source : Compound {
     bool Media_Interaction = true;
     Owned<Object> Projected_Through;
     Light_Group_Set Groups{1U << ALL_GROUP};
+    std::array<Projection_Tree, 6> Light_Trees; ///< its light buffer, by the faces of a cube around it
 
     /// The object that last blocked this light. It is the likeliest to block the next ray too.
     mutable const Object* Shadow_Cache = nullptr;
