@@ -4,6 +4,9 @@
 
 namespace halcyra {
 
+// The enumerators are scoped, yet GCC takes Matrix or Warp for shadows of the types of those names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 // clang-format off
 enum class Token_Id : std::uint16_t {
     // The float functions and values, which fold to Float_Function
@@ -69,6 +72,7 @@ enum class Token_Id : std::uint16_t {
     Wrinkles, Write,
 };
 // clang-format on
+#pragma GCC diagnostic pop
 
 /// How a token is spelled, or what messages call it.
 const char* token_text(Token_Id id);
