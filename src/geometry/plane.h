@@ -18,10 +18,8 @@ struct Plane : Object {
 /// The plane of the points P with unit_normal · P = offset.
 Owned<Plane> Create_Plane(const Vector& unit_normal, double offset);
 
-/// The huge box, cut off at the plane when that is perpendicular to an axis.
-Extent Compute_Plane_Bounds(const Plane& plane);
-
-/// What an object's inside is known to lie within: a plane's bounds, or the box of any other that holds its inside.
+/// What an object's inside is known to lie within: the half-space of a plane that is perpendicular to an axis, or the
+/// box of any other kind, if it holds the inside.
 Extent inside_extent(const Object& object);
 
 } // namespace halcyra

@@ -1,0 +1,77 @@
+#include "geometry/scene_tree.h"
+
+#include "core/messages.h"
+#include "core/options.h"
+
+namespace halcyra {
+namespace {
+
+/// What a ray can hit of a frame-level object; null for a light source that looks like nothing.
+const Object* visible_part(const Object& object)
+{
+    if (!object.Type.has(LIGHT_SOURCE_OBJECT))
+        return &object;
+    const Object_List& looks_like = static_cast<const Compound&>(object).Children;
+    return looks_like.empty() ? nullptr : looks_like.front().get();
+}
+
+/// Tests an object, and keeps its hit if that comes before `limit`. Returns the limit from then on.
+double keep_nearer_hit(std::optional<Scene_Hit>& best, const Object& object, const Ray& ray, double limit)
+{
+    const auto hit = Closest_Intersection(object, ray);
+    if (!hit || hit->Depth >= limit)
+        return limit;
+    best.emplace(Scene_Hit{*hit, &object});
+    return hit->Depth;
+}
+
+} // namespace
+
+void Build_Scene_Bounding_Tree(const Object_List& objects)
+{
+    Scene_Tree tree;
+    BBox_Node_List leaves;
+    long infinite_count = 0;
+    for (const auto& object : objects)
+        if (const Object* const part = visible_part(*object)) {
+            const bool infinite = part->Flags.has(INFINITE_FLAG);
+            infinite_count += infinite;
+            leaves.push_back(
+                {.BBox = part->BBox, .Index = static_cast<std::uint32_t>(leaves.size()), .Infinite = infinite});
+            tree.Objects.push_back(part);
+        }
+
+    const long total = std::ssize(leaves);
+    Render_Message("\nScene contains %ld frame level objects; %ld infinite.\n", total, infinite_count);
+    if (total < options.bounding_threshold)
+        options.bounding = false;
+    if (!options.bounding)
+        return;
+
+    tree.Nodes = Build_BBox_Tree(std::move(leaves)).Nodes;
+    scene_tree = std::move(tree);
+}
+
+void Destroy_Scene_Bounding_Tree()
+{
+    scene_tree = {};
+}
+
+std::optional<Scene_Hit> Intersect_BBox_Tree(const Ray& ray, double limit)
+{
+    std::optional<Scene_Hit> best;
+    search_bbox_tree(scene_tree, ray, limit, [&](std::uint32_t item) {
+        return limit = keep_nearer_hit(best, *scene_tree.Objects[item], ray, limit);
+    });
+    return best;
+}
+
+std::optional<Scene_Hit> intersect_queued_leaves(Priority_Queue& queue, const Ray& ray, double limit)
+{
+    std::optional<Scene_Hit> best;
+    while (!queue.empty() && queue.least_depth() <= limit)
+        limit = keep_nearer_hit(best, scene_tree.object(queue.take_nearest()), ray, limit);
+    return best;
+}
+
+} // namespace halcyra

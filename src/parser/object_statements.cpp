@@ -1,0 +1,75 @@
+#include "parser/object_statements.h"
+
+#include "parser/basic_shape_statements.h"
+#include "parser/csg_statements.h"
+#include "parser/light_statements.h"
+#include "parser/syntax.h"
+#include "parser/tokenizer.h"
+
+namespace halcyra {
+namespace {
+
+Owned<Object> copy_of_identifier()
+{
+    return Copy_Object(*identifier_value<Owned<Object>>());
+}
+
+Owned<Object> with_modifiers(Owned<Object> object)
+{
+    Parse_Object_Modifiers(*object);
+    return object;
+}
+
+} // namespace
+
+Owned<Object> Parse_Object()
+{
+    const Nesting_Guard guard;
+    switch (Get_Token().Id) {
+    case Token_Id::Box: return Parse_Box();
+    case Token_Id::Cone: return Parse_Cone();
+    case Token_Id::Cubic: return Parse_Poly(3);
+    case Token_Id::Cylinder: return Parse_Cylinder();
+    case Token_Id::Disc: return Parse_Disc();
+    case Token_Id::Plane: return Parse_Plane();
+    case Token_Id::Poly: return Parse_Poly(std::nullopt);
+    case Token_Id::Polygon: return Parse_Polygon();
+    case Token_Id::Quadric: return Parse_Quadric();
+    case Token_Id::Quartic: return Parse_Poly(4);
+    case Token_Id::Smooth_Triangle: return Parse_Smooth_Triangle();
+    case Token_Id::Sphere: return Parse_Sphere();
+    case Token_Id::Superellipsoid: return Parse_Superellipsoid();
+    case Token_Id::Torus: return Parse_Torus();
+    case Token_Id::Triangle: return Parse_Triangle();
+
+    case Token_Id::Composite: Scene_Warning(1.5, "Use union instead of composite."); [[fallthrough]];
+    case Token_Id::Union: return Parse_CSG(CSG_Kind::Union);
+    case Token_Id::Merge: return Parse_CSG(CSG_Kind::Merge);
+    case Token_Id::Intersection: return Parse_CSG(CSG_Kind::Intersection);
+    case Token_Id::Difference: return Parse_CSG(CSG_Kind::Difference);
+
+    case Token_Id::Light_Source: return Parse_Light_Source();
+    case Token_Id::Object_Identifier: return copy_of_identifier();
+    case Token_Id::Object: expect_open_brace(); return with_modifiers(parse_required_object());
+    default: Unget_Token(); return nullptr;
+    }
+}
+
+Owned<Object> parse_required_object()
+{
+    auto object = Parse_Object();
+    if (!object)
+        Expected_Text_Error("object");
+    return object;
+}
+
+Owned<Object> parse_statement_opening()
+{
+    expect_open_brace();
+    if (!accept(Token_Id::Object_Identifier))
+        return nullptr;
+    Warn_Misplaced_Keyword(Token_Id::Object_Identifier, Token_Id::Object);
+    return with_modifiers(copy_of_identifier());
+}
+
+} // namespace halcyra
