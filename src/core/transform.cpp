@@ -9,11 +9,6 @@ namespace {
 /// An axis closer to ±z than this counts as ±z: its cross product with z would give no direction.
 constexpr double ALONG_Z_COSINE = 0.9999999999;
 
-Matrix affine_matrix(const Vector& x, const Vector& y, const Vector& z, const Vector& offset = {})
-{
-    return {{{x.x, x.y, x.z, 0}, {y.x, y.y, y.z, 0}, {z.x, z.y, z.z, 0}, {offset.x, offset.y, offset.z, 1}}};
-}
-
 Matrix translation_matrix(const Vector& offset)
 {
     return affine_matrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, offset);

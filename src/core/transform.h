@@ -12,6 +12,12 @@ using Matrix = std::array<std::array<double, 4>, 4>;
 
 constexpr Matrix IDENTITY_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
+/// The matrix that takes the three axes to `x`, `y` and `z`, and the origin to `offset`.
+constexpr Matrix affine_matrix(const Vector& x, const Vector& y, const Vector& z, const Vector& offset = {})
+{
+    return {{{x.x, x.y, x.z, 0}, {y.x, y.y, y.z, 0}, {z.x, z.y, z.z, 0}, {offset.x, offset.y, offset.z, 1}}};
+}
+
 Matrix matrix_product(const Matrix& a, const Matrix& b);
 Matrix matrix_transpose(const Matrix& m);
 

@@ -18,10 +18,10 @@ inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
     return true;
 }
 
-/// The same for a hit that is no more than a depth along the ray.
-inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth)
+/// The same for a hit that is no more than a depth along the ray, and perhaps the side that was hit.
+inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth, int side = 0)
 {
-    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object});
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .i1 = side});
 }
 
 /// Reports the depths that lie in a window, in their order; true when any was reported.

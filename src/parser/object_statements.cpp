@@ -2,6 +2,7 @@
 
 #include "parser/basic_shape_statements.h"
 #include "parser/csg_statements.h"
+#include "parser/function_statements.h"
 #include "parser/light_statements.h"
 #include "parser/syntax.h"
 #include "parser/tokenizer.h"
@@ -41,6 +42,9 @@ Owned<Object> Parse_Object()
     case Token_Id::Superellipsoid: return Parse_Superellipsoid();
     case Token_Id::Torus: return Parse_Torus();
     case Token_Id::Triangle: return Parse_Triangle();
+
+    case Token_Id::Isosurface: return Parse_Isosurface();
+    case Token_Id::Parametric: return Parse_Parametric();
 
     case Token_Id::Composite: Scene_Warning(1.5, "Use union instead of composite."); [[fallthrough]];
     case Token_Id::Union: return Parse_CSG(CSG_Kind::Union);
