@@ -20,6 +20,11 @@ constexpr double sqr(double value)
     return value * value;
 }
 
+constexpr double cube(double value)
+{
+    return value * value * value;
+}
+
 constexpr double radians(double angle)
 {
     return angle * (PI / 180);

@@ -4,6 +4,7 @@
 #include "core/owners.h"
 #include "functions/interval.h"
 
+#include <array>
 #include <cstdint>
 
 namespace halcyra {

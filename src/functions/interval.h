@@ -1,7 +1,6 @@
 // Interval arithmetic: the result of each operation holds its value for every choice of arguments within theirs.
+// An operation that the standard library lacks for doubles has that form here too.
 #pragma once
-
-#include "core/vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +59,16 @@ inline Interval operator*(const Interval& a, const Interval& b)
 inline Interval operator/(const Interval& a, const Interval& b)
 {
     return b.low * b.high > 0 ? a * Interval{1 / b.high, 1 / b.low} : WHOLE_LINE;
+}
+
+constexpr double smaller(double a, double b)
+{
+    return std::min(a, b);
+}
+
+constexpr double larger(double a, double b)
+{
+    return std::max(a, b);
 }
 
 constexpr Interval smaller(const Interval& a, const Interval& b)

@@ -24,7 +24,7 @@ struct Intersection {
 
     // What a shape notes for its own Normal and UVCoord: a side, a segment, a triangle, a curve parameter
     int i1 = 0, i2 = 0;
-    double d1 = 0;
+    double d1 = 0, d2 = 0;
 };
 
 /// The scene's `max_intersections`: a stack keeps one hit fewer.

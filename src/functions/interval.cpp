@@ -1,0 +1,145 @@
+#include "functions/interval.h"
+
+#include "core/numbers.h"
+
+namespace halcyra {
+namespace {
+
+constexpr double LOGARITHM_OF_ZERO = -1000;
+
+template <class Rising>
+Interval at_both_ends(const Interval& a, const Rising& function)
+{
+    return {function(a.low), function(a.high)};
+}
+
+Interval within(const Interval& a, double low, double high)
+{
+    return {std::clamp(a.low, low, high), std::clamp(a.high, low, high)};
+}
+
+bool is_odd(double whole)
+{
+    return whole / 2 != std::floor(whole / 2);
+}
+
+} // namespace
+
+Interval sin(const Interval& a)
+{
+    return cos(a - Interval{PI / 2, PI / 2});
+}
+
+Interval cos(const Interval& a)
+{
+    // The extremes lie at the multiples of π: a maximum at the even ones, a minimum at the odd ones.
+    const double first_extreme = std::ceil(a.low / PI);
+    const double end = a.high / PI;
+    if (!(end < first_extreme + 1))
+        return {-1, 1};
+    const Interval ends = between(std::cos(a.low), std::cos(a.high));
+    if (end < first_extreme)
+        return ends;
+    return is_odd(first_extreme) ? Interval{-1, ends.high} : Interval{ends.low, 1};
+}
+
+Interval tan(const Interval& a)
+{
+    // Within less than a period, the tangent ends lower than it began exactly when it has passed a pole.
+    const Interval ends{std::tan(a.low), std::tan(a.high)};
+    return a.width() < PI && ends.low <= ends.high ? ends : WHOLE_LINE;
+}
+
+Interval asin(const Interval& a)
+{
+    return at_both_ends(a, safe_asin);
+}
+
+Interval acos(const Interval& a)
+{
+    return {safe_acos(a.high), safe_acos(a.low)};
+}
+
+Interval atan(const Interval& a)
+{
+    return {std::atan(a.low), std::atan(a.high)};
+}
+
+Interval sinh(const Interval& a)
+{
+    return {std::sinh(a.low), std::sinh(a.high)};
+}
+
+Interval cosh(const Interval& a)
+{
+    return at_both_ends(abs(a), [](double value) { return std::cosh(value); });
+}
+
+Interval tanh(const Interval& a)
+{
+    return {std::tanh(a.low), std::tanh(a.high)};
+}
+
+Interval asinh(const Interval& a)
+{
+    return {std::asinh(a.low), std::asinh(a.high)};
+}
+
+Interval acosh(const Interval& a)
+{
+    return at_both_ends(within(a, 1, WHOLE_LINE.high), [](double value) { return std::acosh(value); });
+}
+
+Interval atanh(const Interval& a)
+{
+    return at_both_ends(within(a, -1, 1), [](double value) { return std::atanh(value); });
+}
+
+Interval exp(const Interval& a)
+{
+    return {std::exp(a.low), std::exp(a.high)};
+}
+
+Interval cube(const Interval& a)
+{
+    return {cube(a.low), cube(a.high)};
+}
+
+Interval sqrt(const Interval& a)
+{
+    return {std::sqrt(a.low), std::sqrt(a.high)};
+}
+
+Interval log(const Interval& a)
+{
+    return at_both_ends(a, [](double value) { return value == 0 ? LOGARITHM_OF_ZERO : std::log(value); });
+}
+
+Interval power(const Interval& base, const Interval& exponent)
+{
+    const auto raised = [](const Interval& a, double n) { return between(power(a.low, n), power(a.high, n)); };
+    const double n = exponent.low;
+    if (n != exponent.high)
+        return hull(raised(abs(base), n), raised(abs(base), exponent.high));
+    if (n != std::floor(n) || !is_odd(n))
+        return raised(abs(base), n);
+    const bool has_pole = n < 0 && base.low <= 0 && base.high >= 0;
+    return has_pole ? WHOLE_LINE : raised(base, n);
+}
+
+Interval modulo(const Interval& a, const Interval& b)
+{
+    if (b.low == 0 && b.high == 0)
+        return a;
+    const Interval quotient = a / b;
+    const double whole = std::trunc(quotient.low);
+    if (whole == std::trunc(quotient.high))
+        return a - b * Interval{whole, whole};
+
+    // Across a jump, the remainder lies between 0 and a, and is smaller than any divisor but 0.
+    const Interval divisor = abs(b);
+    const double limit = divisor.low > 0 ? divisor.high : WHOLE_LINE.high;
+    return within(hull(a, {0, 0}), -limit, limit);
+}
+
+} // namespace halcyra

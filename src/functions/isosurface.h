@@ -1,0 +1,75 @@
+#pragma once
+
+#include "functions/function.h"
+#include "geometry/object.h"
+
+namespace halcyra {
+
+extern const Method_Table Isosurface_Methods;
+
+constexpr int ISOSURFACE_MAXTRACE = 10;
+
+enum class Container_Kind { Box, Sphere };
+enum class Search_Method { Roots, Intervals };
+
+/// The `i1` of a hit on a sphere container. A hit on a box container has its Box_Side, and one on the function has 0.
+constexpr int SPHERE_WALL = -1;
+
+/// How max_gradient follows the slopes that the root search meets, unless the scene has fixed it.
+struct Gradient_Estimate {
+    double minimum = 1.1;
+    double growth = 1.4;
+    double decay = 0.99;
+};
+
+/// The last stretch of a ray in which the root search found nothing, in the object's own space.
+struct Empty_Segment {
+    Vector start, end;
+    double Min_Value; ///< the smallest value that the search saw there
+};
+
+/// The surface on which a function equals its threshold, within a container. Inside is where
+/// (value - threshold) · sign ≤ 0. With CLOSED_FLAG the container's walls close it off.
+struct Isosurface : Object {
+    Owned<Transform> Trans;
+    Container_Kind Container_Type = Container_Kind::Box;
+    Container_Corners container;
+
+    double accuracy = 0.001; ///< how finely a root is located, and the step of the normal's differences
+    int max_trace = 1;       ///< the most hits reported for one ray
+    Search_Method method = Search_Method::Roots;
+
+    bool Gradient_Unset = true; ///< the scene gave no max_gradient
+    bool Eval_On = false;       ///< slopes are watched
+    Gradient_Estimate eval;
+
+    // Rays change these: the function's max_gradient drifts.
+    mutable Function Func;
+    mutable Gradient_Watch gradients;
+    mutable std::optional<Empty_Segment> cache;
+
+    Isosurface() : Object(Isosurface_Methods, {}, {CLOSED_FLAG}) {}
+
+    Extent box() const { return {container.Corner1, container.Corner2}; }
+    const Vector& centre() const { return container.Corner1; }
+    double radius() const { return std::abs(container.Corner2.x); }
+
+    bool container_holds(const Vector& point) const
+    {
+        if (Container_Type == Container_Kind::Box)
+            return box().contains(point);
+        return length_squared(point - centre()) <= radius() * radius();
+    }
+};
+
+/// Negative inside, at a point of the object's own space.
+inline double Isosurface_Function_Value(const Function& function, const Vector& point)
+{
+    return (function.builtin(function, point) - function.threshold) * function.sign;
+}
+
+void Compute_Isosurface_BBox(Isosurface& surface);
+
+bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits);
+
+} // namespace halcyra

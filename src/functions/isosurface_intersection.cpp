@@ -1,0 +1,301 @@
+// Where a ray meets an isosurface: at the container's walls, and at the function's roots between them. Roots are found
+// by halving the ray, leaving out each piece in which the gradient bound, or interval arithmetic, rules one out.
+#include "functions/evaluation.h"
+#include "functions/isosurface.h"
+#include "geometry/box.h"
+#include "geometry/shape.h"
+#include "geometry/sphere.h"
+#include "render/shadows.h"
+
+namespace halcyra {
+namespace {
+
+// In units of the accuracy
+constexpr double ON_SURFACE_DISTANCE = 4; ///< a ray that starts this near the surface starts on it
+constexpr double STEP_OFF = 5;            ///< how far beyond a point of the surface a search goes on
+
+/// The part of a ray that lies in the container, with the `i1` of the walls at its ends.
+struct Passage : Depth_Span {
+    int entry_wall, exit_wall;
+};
+
+std::optional<Passage> pass_container(const Isosurface& surface, const Line& local)
+{
+    if (surface.Container_Type == Container_Kind::Box) {
+        const auto span = intersect_box(local, surface.box());
+        if (!span)
+            return std::nullopt;
+        return Passage{*span, span->entry_side, span->exit_side};
+    }
+    const double stretch = length(local.Direction);
+    const auto span = sphere_span({local.Initial, local.Direction / stretch}, surface.centre(), sqr(surface.radius()));
+    if (!span)
+        return std::nullopt;
+    const Depth_Span depths{std::max(span->entry / stretch, 0.0), std::min(span->exit / stretch, BOUND_HUGE)};
+    return Passage{depths, SPHERE_WALL, SPHERE_WALL};
+}
+
+/// One ray's way through an isosurface.
+class Ray_Search {
+public:
+    Ray_Search(const Isosurface& target, const Ray& world_ray, const Line& local_line, Istack& stack)
+        : surface(target), function(target.Func), accuracy(target.accuracy), ray(world_ray), local(local_line),
+          Dir_Length(length(local_line.Direction)), hits(stack)
+    {
+    }
+
+    bool run(const Passage& passage);
+
+private:
+    /// A depth along the ray, and the function's value there times the parity.
+    struct Sample {
+        double depth, value;
+    };
+
+    /// A piece of the ray, by its ends in object space and their depths.
+    struct Segment {
+        Vector start, end;
+        Depth_Span depths;
+        double length;
+    };
+
+    double value_at(double depth) const { return Isosurface_Function_Value(function, local.at(depth)); }
+    Sample sample_at(double depth) const { return {depth, value_at(depth) * Parity}; }
+    double near_zero() const { return ON_SURFACE_DISTANCE * function.max_gradient * accuracy; }
+
+    bool report(double depth, int wall = NO_SIDE);
+    double step_off_surface();
+    double meet_entry_wall(const Passage& passage);
+    std::optional<Depth_Span> searched_span(double start, double end) const;
+
+    void search_roots(Depth_Span span);
+    bool cache_rules_out(const Depth_Span& span) const;
+    std::optional<double> Isosurface_Find_Root(const Depth_Span& span);
+    bool watch_slope(const Sample& near, const Sample& far, double length);
+    std::optional<double> Isosurface_Subdivide(const Sample& near, const Sample& far, double fall, double length);
+
+    void search_intervals(const Depth_Span& span);
+    bool may_hold_root(const Segment& segment) const;
+    void search_segment(const Segment& segment);
+
+    const Isosurface& surface;
+    Function& function;
+    const double accuracy;
+    const Ray& ray;
+    const Line local;
+    const double Dir_Length;
+    Istack& hits;
+
+    bool found = false;
+    int traced = 0;    ///< the hits that count towards max_trace, clipped ones too
+    double Parity = 1; ///< -1 while the ray is inside, so that the next root is always a fall below 0
+    double Min_Value = 0;
+    double crossing_end = WHOLE_LINE.low; ///< of the interval search's last root
+};
+
+bool Ray_Search::run(const Passage& passage)
+{
+    const bool closed = surface.Flags.has(CLOSED_FLAG);
+    const double start = closed ? meet_entry_wall(passage) : passage.entry;
+    const auto span = searched_span(start, passage.exit);
+    if (!span)
+        return found;
+
+    // This comes after the test above, or a ray that leaves from the wall would be stopped by that very wall.
+    const bool starts_within = passage.entry <= accuracy;
+    if (closed && starts_within && value_at(passage.exit) < 0)
+        report(passage.exit, passage.exit_wall);
+
+    count(Counter::Isosurface_Tests);
+    if (surface.method == Search_Method::Roots)
+        search_roots(*span);
+    else
+        search_intervals(*span);
+    return counted(Counter::Isosurface_Hits, found);
+}
+
+bool Ray_Search::report(double depth, int wall)
+{
+    const bool kept =
+        push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &surface, .i1 = wall});
+    found |= kept;
+    return kept;
+}
+
+/// The depth from which a ray that starts on the surface is searched. Notes the side that it has gone to.
+double Ray_Search::step_off_surface()
+{
+    const double start = STEP_OFF * accuracy;
+    if (value_at(start) < 0)
+        Parity = -1;
+    return start;
+}
+
+/// Reports the wall where the ray enters the solid through it, and gives the depth from which to search.
+double Ray_Search::meet_entry_wall(const Passage& passage)
+{
+    const double value = value_at(passage.entry);
+    if (passage.entry <= accuracy)
+        return value < near_zero() ? step_off_surface() : passage.entry;
+    if (value < 0 && report(passage.entry, passage.entry_wall)) {
+        traced = 1;
+        Parity = -1;
+    }
+    return passage.entry;
+}
+
+/// Nothing when too little of the ray is left for the surface's method.
+std::optional<Depth_Span> Ray_Search::searched_span(double start, double end) const
+{
+    if (surface.method == Search_Method::Roots)
+        return end - start >= accuracy ? std::optional(Depth_Span{start, end}) : std::nullopt;
+
+    if (start == end)
+        start = 0;
+    if (start < accuracy)
+        start += STEP_OFF * accuracy;
+    if (surface.container_holds(local.Initial))
+        start += ON_SURFACE_DISTANCE * accuracy;
+    return start <= end ? std::optional(Depth_Span{start, end}) : std::nullopt;
+}
+
+// The root search
+
+void Ray_Search::search_roots(Depth_Span span)
+{
+    if (span.entry < accuracy && Parity > 0 && std::abs(value_at(span.entry)) < near_zero())
+        span.entry = step_off_surface();
+
+    for (; traced < surface.max_trace; ++traced) {
+        const auto root = Isosurface_Find_Root(span);
+        if (!root)
+            return;
+        report(*root);
+        span.entry = *root + STEP_OFF * accuracy;
+        if (span.exit - span.entry < accuracy)
+            return;
+        Parity = -Parity;
+    }
+}
+
+/// True when the span lies so close to the last empty one that the function cannot have fallen to 0 between them.
+bool Ray_Search::cache_rules_out(const Depth_Span& span) const
+{
+    const auto& empty = surface.cache;
+    if (!empty)
+        return false;
+    count(Counter::Isosurface_Cache_Tests);
+    const double shift = std::sqrt(std::max(length_squared(local.at(span.entry) - empty->start),
+                                            length_squared(local.at(span.exit) - empty->end)));
+    return counted(Counter::Isosurface_Cache_Hits, empty->Min_Value - function.max_gradient * shift > 0);
+}
+
+std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
+{
+    if (cache_rules_out(span))
+        return std::nullopt;
+    surface.cache.reset();
+
+    const Sample near = sample_at(span.entry);
+    if (!surface.Flags.has(CLOSED_FLAG) && near.value < 0)
+        Parity = -Parity;
+    const Sample far = sample_at(span.exit);
+    Min_Value = std::min(near.value, far.value);
+
+    if (surface.Gradient_Unset && function.max_gradient > surface.eval.minimum)
+        function.max_gradient *= surface.eval.decay;
+
+    const double length = span.exit - span.entry;
+    const auto root = Isosurface_Subdivide(near, far, function.max_gradient * Dir_Length * length, length);
+    if (!root && !Shadow_Test_Active)
+        surface.cache = {local.at(span.entry), local.at(span.exit), Min_Value};
+    return root;
+}
+
+/// Notes the slope between two samples. True when that has raised max_gradient.
+bool Ray_Search::watch_slope(const Sample& near, const Sample& far, double length)
+{
+    const double slope = std::abs((far.value - near.value) / (length * Dir_Length));
+    surface.gradients.observe(function, slope);
+    const double growth = surface.eval.growth;
+    const bool too_steep = surface.Gradient_Unset && slope * growth > function.max_gradient;
+    if (too_steep)
+        function.max_gradient = slope * growth * growth;
+    return too_steep;
+}
+
+/// The far end of the first short piece that ends below 0. Over the whole `length` the value changes by at most `fall`.
+std::optional<double> Ray_Search::Isosurface_Subdivide(const Sample& near, const Sample& far, double fall,
+                                                       double length)
+{
+    if (surface.Eval_On && watch_slope(near, far, length))
+        fall = function.max_gradient * Dir_Length * length;
+
+    const double half_way = near.depth + length / 2;
+    if (length < accuracy || half_way == near.depth)
+        return far.value < 0 ? std::optional(far.depth) : std::nullopt;
+    // Falling from both ends as steeply as it may, the value gets down to (near + far - fall) / 2.
+    if (near.value + far.value - fall >= 0)
+        return std::nullopt;
+
+    const Sample middle = sample_at(half_way);
+    if (Shadow_Test_Active && middle.value < 0)
+        return middle.depth;
+    Min_Value = std::min(Min_Value, middle.value);
+    if (const auto root = Isosurface_Subdivide(near, middle, fall / 2, length / 2))
+        return root;
+    return Isosurface_Subdivide(middle, far, fall / 2, length / 2);
+}
+
+// The interval search
+
+void Ray_Search::search_intervals(const Depth_Span& span)
+{
+    traced = 0; // here the entry wall does not count
+    const Vector start = local.at(span.entry), end = local.at(span.exit);
+    search_segment({start, end, span, length(end - start)});
+}
+
+bool Ray_Search::may_hold_root(const Segment& segment) const
+{
+    const Vector &a = segment.start, &b = segment.end;
+    const Interval values =
+        Evaluate_Function_Interval(function, {between(a.x, b.x), between(a.y, b.y), between(a.z, b.z)}, segment.length);
+    return !(values.low * values.high > 0);
+}
+
+/// Reports the near end of each short piece that may hold a root, nearest first.
+void Ray_Search::search_segment(const Segment& segment)
+{
+    if (traced >= surface.max_trace || !may_hold_root(segment))
+        return;
+
+    const auto [near, far] = segment.depths;
+    const double half_way = (near + far) / 2;
+    if (segment.length > accuracy && Open_Range{near, far}.contains(half_way)) {
+        const Vector middle = (segment.start + segment.end) / 2;
+        search_segment({segment.start, middle, {near, half_way}, segment.length / 2});
+        search_segment({middle, segment.end, {half_way, far}, segment.length / 2});
+        return;
+    }
+
+    // Bounds are wider than the truth, so one root shows in a whole run of neighbouring pieces.
+    if ((near - crossing_end) * Dir_Length > STEP_OFF * accuracy) {
+        report(near);
+        ++traced;
+    }
+    crossing_end = far;
+}
+
+} // namespace
+
+bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits)
+{
+    count(Counter::Isosurface_Bound_Tests);
+    const Line local = to_object_space(ray, surface.Trans);
+    const auto passage = pass_container(surface, local);
+    return counted(Counter::Isosurface_Bound_Hits, passage.has_value())
+        && Ray_Search(surface, ray, local, hits).run(*passage);
+}
+
+} // namespace halcyra
