@@ -1,5 +1,6 @@
 #include "parser/function_statements.h"
 
+#include "core/messages.h"
 #include "core/text.h"
 #include "functions/builtins.h"
 #include "functions/idata.h"
