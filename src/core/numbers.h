@@ -53,6 +53,12 @@ constexpr Integer to_integer(double value)
     return value < 0 ? Limits::min() : 0;
 }
 
+/// Of a real without a fraction, of any sign and size.
+constexpr bool is_odd(double whole)
+{
+    return whole < 0x1p53 && (to_integer<long long>(whole) & 1) != 0;
+}
+
 /// The reals strictly between two bounds. NaN lies in no range.
 struct Open_Range {
     double low, high;

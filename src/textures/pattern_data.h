@@ -27,7 +27,7 @@ struct Spiral_Data {
 };
 
 struct Brick_Data {
-    /// The pattern moves its point by half of this, so `mortar` is kept short of the scene's value by as much.
+    /// By how much `mortar` is kept short of the width that the scene gives.
     static constexpr double MORTAR_MARGIN = 0.002;
 
     Vector size = {8, 3, 4.5};
