@@ -10,8 +10,6 @@
 
 namespace halcyra {
 
-struct Object;
-
 /// The type of an image's file, and what a statement accepts and wants of its image.
 enum Image_Bit : std::uint32_t {
     NO_FILE = 0,
@@ -60,8 +58,6 @@ struct Image {
     Interpolation interpolation = Interpolation::None;
     Image_Use use_colour = Image_Use::Index;
     bool once = false;
-    Vector gradient{1, -1, 0}; ///< the axes of the planar mapping; x is also the major radius of the torus mapping
-    const Object* uv_object = nullptr;
 
     Image_Bit file_type = NO_FILE;
     Image_Usage allowed_types;

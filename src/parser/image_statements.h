@@ -6,6 +6,8 @@
 
 namespace halcyra {
 
+struct Object;
+
 /// The patch or parametric surface whose modifiers are being read, else null. Only these allow `map_type 8`.
 inline const Object* UV_Map_Object = nullptr;
 

@@ -10,4 +10,11 @@ void Parse_Pattern(Pigment& pigment, Blend_Type context);
 void Parse_Pattern(Tnormal& tnormal);
 void Parse_Texture_Pattern(TPattern& pattern);
 
+/// Reads a pattern keyword with its arguments, if one follows that may stand in any block. `items` are what a list
+/// pattern is a list of.
+void parse_pattern_type(TPattern& pattern, Blend_Type items);
+
+/// Reads a colour, and makes it all there is to the pigment.
+void parse_solid_colour(Pigment& pigment);
+
 } // namespace halcyra

@@ -2,7 +2,11 @@
 // an Owned<Finish> or a Material.
 #pragma once
 
+#include "parser/finish_statements.h"
+#include "parser/token_id.h"
 #include "textures/texture.h"
+
+#include <optional>
 
 namespace halcyra {
 
@@ -29,7 +33,6 @@ void Parse_Tnormal(Owned<Tnormal>& tnormal); ///< null starts from the default n
 Shared<Texture> parse_texture_block();
 void parse_pigment_block(Pigment& pigment);
 void parse_normal_block(Owned<Tnormal>& tnormal);
-void Parse_Finish(Finish& finish);
 void Parse_Material(Material& material);
 
 /// Reads the `pigment`, `normal` and `finish` blocks that follow into the top layer of an object's texture, which may
@@ -38,5 +41,19 @@ void parse_texture_shortcut(Shared<Texture>& texture);
 
 /// Puts `top` over the layers of `texture`. Either may be null.
 void layer_textures(Shared<Texture>& texture, Shared<Texture> top);
+
+// The pieces that the old syntax has in common with the current one. Each gives back a token that is not its own.
+
+/// `tiles` or `material_map` with its block; null when neither follows.
+Shared<Texture> parse_tiles_or_material_map();
+
+/// A finish, pigment or normal identifier that stands alone. Gives the keyword that it should stand under.
+std::optional<Token_Id> parse_bare_identifier(Texture_Layer& layer);
+
+/// A `pigment`, `normal` or `finish` block for the top layer, if there are layers, or a transform of the whole.
+bool parse_texture_item(Texture& texture);
+
+/// The normal, which starts from the default one if there is none yet.
+Tnormal& ensure_normal(Owned<Tnormal>& tnormal);
 
 } // namespace halcyra
