@@ -34,15 +34,15 @@ void parse_colour_entry(Blend_Entries<Colour>& entries)
     }
 
     const Expression_Value next = Parse_Conditional(1);
-    if (next.width == 5) {
-        entries.push_back({value, make_colour(next[0], next[1], next[2], next[3], next[4])});
+    if (next.width == Expression_Value::MAX_WIDTH) {
+        entries.push_back({value, next.colour()});
         return;
     }
     if (next.width != 1)
         Fatal_Error("Illegal expression syntax in color_map.");
     entries.push_back({value, Parse_Colour()});
     expect(Token_Id::Colour);
-    entries.push_back({static_cast<float>(next[0]), Parse_Colour()});
+    entries.push_back({static_cast<float>(next.components[0]), Parse_Colour()});
 }
 
 Shared<Blend_Map> parse_colour_entries()

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "parser/expressions.h"
+#include "parser/media_statements.h"
 #include "parser/syntax.h"
 #include "parser/tokenizer.h"
 
@@ -43,16 +44,6 @@ void parse_iridescence(Finish& finish)
     expect_close_brace();
 }
 
-/// A value that has moved to the interior, but still works here.
-double parse_interior_value(const char* subject)
-{
-    const double value = Parse_Float();
-    Scene_Warning(0, subject);
-    Warning_Message(0, "should be specified in 'interior{...}' statement.\n");
-    Print_Compat_Note(false);
-    return value;
-}
-
 } // namespace
 
 void Parse_Finish(Finish& finish)
@@ -91,11 +82,17 @@ bool parse_finish_item(Finish& finish)
     case Reflection_Samples: finish.Reflection_Samples = parse_integer(); break;
     case Reflection_Type: finish.Reflection_Type = parse_reflection_type(); break;
     case Reflect_Metallic: finish.Reflect_Metallic = parse_metallic_amount(); break;
-    case Ior: finish.IOR = parse_interior_value("Index of refraction value"); break;
-    case Caustics: finish.Caustics = parse_interior_value("Caustics value"); break;
+    case Ior:
+        finish.IOR = Parse_Float();
+        Warn_Interior_Keyword("Index of refraction value");
+        break;
+    case Caustics:
+        finish.Caustics = Parse_Float();
+        Warn_Interior_Keyword("Caustics value");
+        break;
     case Refraction:
-        finish.Refraction = parse_interior_value("Refraction value unnecessary to turn on refraction.\n"
-                                                 "To attenuate, the fade_power and fade_distance keywords ");
+        finish.Refraction = Parse_Float();
+        Warn_Refraction_Keyword();
         break;
     default: Unget_Token(); return false;
     }
