@@ -1,0 +1,22 @@
+// The graphics display, on which a frame is shown while it is traced.
+#pragma once
+
+namespace halcyra {
+
+/// Sets the video mode that suits the options and an image of this size, and outlines the image. If no mode can be
+/// set, the display stays off.
+void Display_Init(int width, int height);
+
+// Coordinates are the image's, both corners are included, and channels run from 0 to 255. While the display is off,
+// these draw nothing.
+void Display_Plot(int x, int y, int red, int green, int blue);
+void Display_Plot_Rect(int x1, int y1, int x2, int y2, int red, int green, int blue);
+void Display_Plot_Box(int x1, int y1, int x2, int y2, int red, int green, int blue);
+
+/// With Pause_When_Done on, after the last frame or an abort: beeps, and leaves the picture up until a key is pressed.
+void Display_Finished();
+
+/// Returns to the text screen. Does nothing while the display is off.
+void Display_Close();
+
+} // namespace halcyra
