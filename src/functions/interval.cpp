@@ -18,11 +18,6 @@ Interval within(const Interval& a, double low, double high)
     return {std::clamp(a.low, low, high), std::clamp(a.high, low, high)};
 }
 
-bool is_odd(double whole)
-{
-    return whole / 2 != std::floor(whole / 2);
-}
-
 } // namespace
 
 Interval sin(const Interval& a)
