@@ -30,6 +30,8 @@ struct Frame {
     Tracked_Vector<Fog, "fog"> fog;
     Tracked_Vector<Rainbow, "fog"> rainbow;
     Owned<Sky_Sphere> sky_sphere;
+
+    bool has_atmosphere() const { return !fog.empty() || !rainbow.empty() || !atmosphere_media.empty(); }
 };
 
 inline Frame frame;

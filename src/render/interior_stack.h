@@ -9,6 +9,17 @@
 
 namespace halcyra {
 
+inline void Clear_Interior_Stack(Ray& ray)
+{
+    ray.Index = -1;
+}
+
+inline void Copy_Interior_Stack(Ray& destination, const Ray& source)
+{
+    destination.Index = source.Index;
+    std::ranges::copy(source.interiors(), destination.Interiors.begin());
+}
+
 inline void Push_Interior(Ray& ray, const Interior& interior)
 {
     if (ray.Index + 1 == RAY_INTERIOR_CAPACITY)

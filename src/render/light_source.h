@@ -45,6 +45,9 @@ struct Light_Source : Compound {
 
 Owned<Light_Source> Create_Light_Source();
 
+/// Sets Direction along a vector of any length. One that is all but zero is kept as it is.
+void Aim_Light_Source(Light_Source& light, const Vector& direction);
+
 /// The share of the light that its beam and its fading leave at the start of `light_ray`, `distance` away.
 double Light_Attenuation(const Light_Source& light, const Line& light_ray, double distance);
 

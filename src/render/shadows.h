@@ -12,6 +12,15 @@ namespace halcyra {
 /// True while a surface point is tested for shadow.
 inline bool Shadow_Test_Active = false;
 
+/// A light, a texture or a layer that weighs less than this is left out.
+constexpr double NEGLIGIBLE_SHARE = 0.003;
+
+inline bool is_dark(const Colour& light)
+{
+    return std::abs(light.red) < NEGLIGIBLE_SHARE && std::abs(light.green) < NEGLIGIBLE_SHARE
+        && std::abs(light.blue) < NEGLIGIBLE_SHARE;
+}
+
 /// A light as it arrives at a point.
 struct Incident_Light {
     Vector direction; ///< towards the light, of unit length
@@ -32,6 +41,7 @@ Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unsha
 /// The light that reaches a point on `ray`, shadows included; none when the point is dark.
 std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point);
 
+/// Frees the samples of area lights.
 void Free_Shadow_Samples();
 
 } // namespace halcyra

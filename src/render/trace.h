@@ -6,8 +6,6 @@
 #include "geometry/intersection.h"
 #include "geometry/ray.h"
 
-#include <optional>
-
 namespace halcyra {
 
 /// 1 for a camera ray, and one more for each ray that is spawned from another.
@@ -31,9 +29,6 @@ Trace_Result Trace_Ray(const Ray& ray, double weight);
 
 /// The colour of a camera ray through a column of the row in hand, by way of the vista buffer when that is on.
 Colour Trace_Primary_Ray(const Ray& ray, int column);
-
-/// The nearest hit among all objects of the scene.
-std::optional<Intersection> Intersect_Scene(const Ray& ray);
 
 /// Frees the working storage that shading and shadow tests have grown.
 void Free_Shading_Lists();

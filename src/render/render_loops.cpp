@@ -1,0 +1,206 @@
+#include "render/render_loops.h"
+
+#include "core/abort_report.h"
+#include "core/messages.h"
+#include "imagefiles/output_file.h"
+#include "platform/dos/display.h"
+#include "platform/dos/platform.h"
+#include "render/antialiasing.h"
+#include "render/focal_blur.h"
+#include "render/frame.h"
+#include "render/pixels.h"
+#include "render/primary_rays.h"
+#include "render/progress.h"
+#include "render/radiosity.h"
+#include "render/vista_buffer.h"
+
+namespace halcyra {
+namespace {
+
+struct Pixel_Row {
+    Tracked_Vector<Colour, "line buffer"> colours;
+    Tracked_Vector<bool, "line flags"> supersampled;
+};
+
+/// Antialiasing may still change the row above the one in hand, so each row is written one row late.
+struct Renderer_Globals {
+    Pixel_Row previous, current;
+    int supersample_count = 0; ///< since the row began
+};
+
+Renderer_Globals renderer;
+
+/// Every row is, unless fields are rendered.
+bool is_in_field(int y)
+{
+    const bool even_field = (options.frame_number % 2 != 0) == options.odd_field;
+    return !options.field_render || (y >= options.first_line && (y % 2 == 0) == even_field);
+}
+
+/// Method 1 also traces the row above the window, which nobody is to see.
+void show_pixel(const Pixel_Row& row, int x, int y)
+{
+    if (y >= options.first_line)
+        plot_pixel(x, y, row.colours[x]);
+}
+
+/// Writes the previous row as the one above `y`, if that lies in the window.
+void write_row_above(int y)
+{
+    if (options.Output_to_File && y > options.first_line)
+        output_handle->Write_Line(renderer.previous.colours);
+}
+
+void start_line(int y)
+{
+    status_line(y);
+    renderer.supersample_count = 0;
+    Prune_Vista_Tree(y);
+}
+
+void finish_line(int y)
+{
+    write_row_above(y);
+    end_row_status(renderer.supersample_count);
+    std::swap(renderer.previous, renderer.current);
+}
+
+void supersample(Pixel_Row& row, int x, int y)
+{
+    row.colours[x] = supersample_pixel(row.colours[x], x, y);
+    row.supersampled[x] = true;
+    ++renderer.supersample_count;
+}
+
+/// Whether a finished pixel differs from `colour`. If so, it is supersampled, unless it has been.
+bool refine_neighbour(Pixel_Row& row, int x, int y, const Colour& colour)
+{
+    if (!needs_antialiasing(row.colours[x], colour))
+        return false;
+    if (!row.supersampled[x]) {
+        supersample(row, x, y);
+        show_pixel(row, x, y);
+    }
+    return true;
+}
+
+/// Supersamples both pixels of each differing pair that a new pixel makes with those to its left and above it.
+void antialias_test(int x, int y)
+{
+    Pixel_Row& row = renderer.current;
+    row.supersampled[x] = false;
+    const bool has_row_above = y >= options.first_line && !options.field_render;
+    const bool differs_from_left = x > options.first_column && refine_neighbour(row, x - 1, y, row.colours[x]);
+    const bool differs_from_above = has_row_above && refine_neighbour(renderer.previous, x, y - 1, row.colours[x]);
+    if (differs_from_left || differs_from_above)
+        supersample(row, x, y);
+}
+
+void render_row(int y)
+{
+    const bool antialias = options.Antialias && is_in_field(y);
+    start_line(y);
+    for (int x = options.first_column; x < options.last_column; ++x) {
+        Poll_User_Abort();
+        renderer.current.colours[x] = Trace_Pixel(x, y);
+        if (antialias)
+            antialias_test(x, y);
+        show_pixel(renderer.current, x, y);
+    }
+    finish_line(y);
+}
+
+void render_row(int y, Adaptive_Sampler& sampler)
+{
+    const bool antialias = is_in_field(y);
+    start_line(y);
+    for (int x = options.first_column; x < options.last_column; ++x) {
+        Poll_User_Abort();
+        const auto [colour, subdivided] = sampler.sample_pixel(x, y, antialias);
+        renderer.current.colours[x] = colour;
+        renderer.supersample_count += subdivided;
+        show_pixel(renderer.current, x, y);
+    }
+    finish_line(y);
+}
+
+[[noreturn]] void abort_render()
+{
+    Render_Message("\nAborting render...\n");
+    if (options.Display)
+        Display_Close();
+    report_aborted_frame();
+    Fatal_Error("User abort.\n");
+}
+
+} // namespace
+
+void Init_Renderer()
+{
+    Radiosity_Level = 1;
+    for (Pixel_Row* row : {&renderer.previous, &renderer.current}) {
+        row->colours.assign(options.screen_width, Colour{});
+        row->supersampled.assign(options.screen_width, false);
+    }
+    if (frame.camera->has_focal_blur())
+        Init_Focal_Blur(*frame.camera);
+    Init_Primary_Rays();
+}
+
+void Free_Renderer()
+{
+    renderer = {};
+    Free_Focal_Blur();
+}
+
+void Reload_Partial_Output(const std::string& file_name)
+{
+    auto& row = renderer.previous.colours;
+    Read_Result result;
+    while ((result = output_handle->Read_Line(row)) == Read_Result::Row)
+        for (int x = 0; x < options.screen_width; ++x)
+            plot_pixel(x, output_handle->next_row - 1, row[x]);
+    options.first_line = output_handle->next_row;
+
+    output_handle->Close();
+    if (result != Read_Result::End)
+        Fatal_Error("Error reading aborted data file.\n");
+    if (!output_handle->Open(file_name, options.Buffer_Output ? options.buffer_size : 0, Open_Mode::Append))
+        Fatal_Error("Error opening output file.\n");
+}
+
+void Render_Rows()
+{
+    for (int y = options.first_line - (options.Antialias ? 1 : 0); y < options.last_line; ++y)
+        if (options.Antialias || is_in_field(y))
+            render_row(y);
+        else
+            write_row_above(y); // the previous row stays, and so stands in for this one
+    write_row_above(options.last_line);
+}
+
+void Render_Rows_Adaptive()
+{
+    if (!options.Antialias) {
+        Render_Rows();
+        return;
+    }
+    Adaptive_Sampler sampler;
+    for (int y = options.first_line; y < options.last_line; ++y)
+        render_row(y, sampler);
+    write_row_above(options.last_line);
+}
+
+void Poll_User_Abort(bool force)
+{
+    if (force) {
+        options.User_Abort_Flag = true;
+    } else if (--options.abort_countdown <= 0) {
+        options.abort_countdown = std::max(options.abort_count, 0);
+        Check_User_Abort();
+    }
+    if (options.User_Abort_Flag)
+        abort_render();
+}
+
+} // namespace halcyra

@@ -1,0 +1,239 @@
+#include "render/shading.h"
+
+#include "render/frame.h"
+#include "render/interior_stack.h"
+#include "render/lighting.h"
+#include "render/media_sampling.h"
+#include "render/radiosity.h"
+#include "render/radiosity_cache.h"
+#include "render/secondary_rays.h"
+#include "render/surface.h"
+#include "render/trace.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int MOST_LIT_LAYERS = 20;
+
+/// An ambient term darker than this is not worth a radiosity sample.
+constexpr double LEAST_RADIOSITY_SHARE = 0.009;
+
+/// A layer whose reflection is traced once all layers are lit.
+struct Mirror_Layer {
+    const Finish* finish;
+    Vector normal;
+    double weight;
+};
+
+using Mirror_List = Tracked_Vector<Mirror_Layer, "reflecting layers">;
+Mirror_List Mirror_Layers;
+
+float brightest_channel(const Colour& c)
+{
+    return std::max({c.red, c.green, c.blue});
+}
+
+bool reflects(const Finish& finish)
+{
+    return finish.Reflection_Type == Reflection_Type::Fresnel || finish.Reflection_Max != Colour{}
+    || finish.Reflection_Min != Colour{};
+}
+
+/// The share of unpolarised light that is reflected where it meets a medium of index `ior`.
+double fresnel_reflectance(double cosine, double ior)
+{
+    const double g = std::sqrt(std::max(0.0, sqr(ior) + sqr(cosine) - 1));
+    const double sum = g + cosine, difference = g - cosine;
+    if (g == 0 || sum <= 0)
+        return 1;
+    return 0.5 * sqr(difference / sum) * (1 + sqr((cosine * sum - 1) / (cosine * difference + 1)));
+}
+
+struct Reflectivity {
+    Colour colour;
+    double most; ///< what the weight of the reflected ray is multiplied by
+};
+
+Reflectivity reflection_amount(const Finish& finish, double cosine, const Interior* interior)
+{
+    if (finish.Reflection_Type == Reflection_Type::Fresnel) {
+        if (!interior)
+            Fatal_Error("Reflection_Type 1 used with no interior.\n");
+        const double share = fresnel_reflectance(cosine, interior->IOR);
+        return {make_colour(share, share, share), share};
+    }
+    const Colour &grazing = finish.Reflection_Max, &head_on = finish.Reflection_Min;
+    const double f = power(std::max(0.0, 1 - cosine), finish.Reflection_Falloff);
+    return {grazing == head_on ? grazing : f * grazing + (1 - f) * head_on,
+            std::max(brightest_channel(grazing), brightest_channel(head_on))};
+}
+
+/// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
+class Layer_Stack {
+public:
+    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights, double ray_weight)
+        : surface(shaded), lights(hit_lights), weight(ray_weight)
+    {
+    }
+
+    /// Goes down the layers for as long as any can be seen.
+    void light_layers(const Texture& texture, const Vector& point)
+    {
+        for (const Texture_Layer& layer : texture.Layers) {
+            const Vector normal = surface.layer_normal(layer, point);
+            if (&layer == &texture.Layers.front())
+                top_normal = normal;
+
+            const Pigment_Sample sample = Compute_Pigment(layer.Pigment, point, &surface.pattern_hit);
+            pigment = sample.colour;
+            if (options.quality_flags.has(QUALITY_COLOUR_ONLY))
+                colour = rgb_of(pigment);
+            else
+                light_layer(layer.Finish, normal);
+
+            if (sample.found) {
+                any_found = true;
+                attenuation *= pigment;
+            }
+            visibility = std::min(transparency(attenuation), 1.0);
+            if (visibility <= NEGLIGIBLE_SHARE)
+                break;
+        }
+    }
+
+    void add_refraction()
+    {
+        const Interior* const interior = surface.object.Interior.get();
+        if (!interior || visibility <= NEGLIGIBLE_SHARE || !options.quality_flags.has(QUALITY_REFRACTION))
+            return;
+
+        const double share =
+            std::max(std::abs(attenuation.filter) * brightest_channel(attenuation), std::abs(attenuation.transmit));
+        const Refraction refraction = refract_ray(*interior, bounce(top_normal), weight * share);
+        totally_reflected = refraction.totally_reflected;
+
+        const double fade = is_inside(surface.ray, *interior) ? interior_fade(*interior, surface.hit.Depth) : 1;
+        const double passing = interior->Refraction * fade;
+        const Colour light = rgb_of(refraction.colour) * passing;
+        colour += any_found && !totally_reflected ? light * passing_light(attenuation) : light;
+        colour.transmit = static_cast<float>(passing * attenuation.transmit);
+    }
+
+    void add_reflections()
+    {
+        for (std::size_t i = 0; i < mirrors.size(); ++i) {
+            const Mirror_Layer layer = mirrors[i];
+            if (!totally_reflected || !is_top_normal(layer.normal))
+                colour += reflection_of(layer);
+        }
+    }
+
+    const Colour& result() const { return colour; }
+
+private:
+    void light_layer(const Finish& finish, const Vector& normal)
+    {
+        if (++lit_layers > MOST_LIT_LAYERS)
+            Fatal_Error("Too many texture layers.");
+
+        const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+        const Colour ambient = rgb_of(pigment) * opacity * finish.Ambient * frame.ambient_light;
+        if (options.Radiosity && !radiosity_factor)
+            sample_radiosity(finish, ambient);
+        colour += radiosity_factor ? ambient * *radiosity_factor : ambient;
+        colour += diffuse_all_lights({finish, normal, pigment, opacity}, surface, lights);
+
+        if (options.quality_flags.has(QUALITY_REFLECTION) && reflects(finish))
+            mirrors.push_back({&finish, normal, visibility * weight});
+    }
+
+    /// A surface of full ambient shines by itself, and takes no light from its surroundings.
+    void sample_radiosity(const Finish& finish, const Colour& ambient)
+    {
+        const bool gathers =
+            Trace_Level == Radiosity_Level && Trace_Level <= radiosity.settings.radiosity_recursion_limit;
+        const double share = grey_value(ambient);
+        if (gathers && finish.Ambient != Colour{1, 1, 1} && share > LEAST_RADIOSITY_SHARE)
+            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, weight * share);
+    }
+
+    Colour reflection_of(const Mirror_Layer& layer) const
+    {
+        const Finish& finish = *layer.finish;
+        const double cosine = -dot(surface.ray.Direction, layer.normal);
+        const Reflectivity amount = reflection_amount(finish, cosine, surface.object.Interior.get());
+
+        Colour seen = reflect_ray(bounce(layer.normal), layer.weight * amount.most, finish.Reflection_Blur,
+                                  finish.Reflection_Samples);
+        if (const double metallic = finish.Reflect_Metallic; metallic != 0)
+            seen = metallic * (seen * pigment) + (1 - metallic) * seen;
+        if (const double exponent = finish.Reflection_Exponent; exponent != 1)
+            seen = rgb_power(seen, exponent);
+        return seen * amount.colour;
+    }
+
+    bool is_top_normal(const Vector& normal) const
+    {
+        const Vector difference = component_abs(normal - top_normal);
+        return std::max({difference.x, difference.y, difference.z}) < EPSILON;
+    }
+
+    Bounce bounce(const Vector& normal) const { return {surface.ray, surface.hit.IPoint, normal, surface.normal}; }
+
+    Surface& surface;
+    Lights_At_Hit& lights;
+    const double weight;
+
+    Colour colour;
+    Colour attenuation{1, 1, 1, 1, 1}; ///< the product of the pigments so far
+    double visibility = 1;             ///< of what lies below the layers so far
+    Colour pigment;                    ///< of the last layer that was evaluated
+    Vector top_normal;
+    std::optional<Colour> radiosity_factor;
+    Scratch<Mirror_List> mirrors{Mirror_Layers};
+    int lit_layers = 0;
+    bool any_found = false;
+    bool totally_reflected = false;
+};
+
+Colour Lit_Texture(const Texture& texture, const Vector& point, Surface& surface, Lights_At_Hit& lights, double weight)
+{
+    Layer_Stack layers(surface, lights, weight);
+    layers.light_layers(texture, point);
+    layers.add_refraction();
+    layers.add_reflections();
+    if (surface.ray.interiors().empty() || !options.quality_flags.has(QUALITY_ATMOSPHERE))
+        return layers.result();
+    return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result());
+}
+
+} // namespace
+
+Colour Shade_Intersection(const Intersection& hit, const Ray& ray, double weight)
+{
+    const Vector normal = hit.Object->Methods->Normal(*hit.Object, hit);
+    Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal);
+    Lights_At_Hit lights(Shadowed_Lights);
+
+    Colour sum = CLEAR_BLACK;
+    evaluate_textures(
+        surface,
+        [&](const Texture& texture, const Vector& point) {
+            return Lit_Texture(texture, point, surface, lights, weight);
+        },
+        [&](const Colour& colour, double share) {
+            sum += rgb_of(colour) * share;
+            sum.transmit *= colour.transmit;
+        });
+    return sum;
+}
+
+void Free_Shading_Lists()
+{
+    release(Mirror_Layers);
+    release(Part_Textures);
+    release(Shadowed_Lights);
+    Free_Shadow_Samples();
+}
+
+} // namespace halcyra

@@ -1,0 +1,15 @@
+// What one surface, and the stretch of a shadow ray before it, take from a light.
+#pragma once
+
+#include "core/colour.h"
+#include "render/light_source.h"
+
+namespace halcyra {
+
+/// What is left of the light's `colour` behind the hit. The ray enters or leaves the object's interior.
+Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light);
+
+/// What fog and atmospheric media leave of it over a last stretch that ends at the light.
+Colour filter_through_air(const Ray& ray, double depth, const Colour& colour, const Light_Source& light);
+
+} // namespace halcyra

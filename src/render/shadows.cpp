@@ -1,0 +1,266 @@
+#include "render/shadows.h"
+
+#include "geometry/scene_tree.h"
+#include "render/frame.h"
+#include "render/interior_stack.h"
+#include "render/light_buffers.h"
+#include "render/scratch.h"
+#include "render/shadow_filter.h"
+#include "textures/random.h"
+
+namespace halcyra {
+namespace {
+
+/// What lies nearer than this to either end of a shadow ray is not between them.
+constexpr double SHADOW_TOLERANCE = 1e-3;
+
+/// A part of an area light whose corners differ by more than this is subdivided.
+constexpr double AREA_CONTRAST = 0.1;
+
+struct Light_Path {
+    Vector direction;
+    double distance;
+};
+
+/// The way to a light whose centre is taken to be `centre`, as if it were not parallel.
+Light_Path direct_path(const Light_Source& light, const Vector& centre, const Vector& point)
+{
+    const Vector to_centre = centre - point;
+    const double distance = length(to_centre);
+    return {light.Light_Kind == Light_Type::Cylinder ? normalised(centre - light.Point_At) : to_centre / distance,
+            distance};
+}
+
+/// Parallel light comes from the plane through the light's centre.
+Light_Path final_path(const Light_Source& light, const Vector& centre, const Light_Path& direct)
+{
+    if (!light.Parallel)
+        return direct;
+    const Vector direction = light.Area_Light ? normalised(centre - light.Point_At) : -light.Direction;
+    return {direction, dot(direction, direct.direction) * direct.distance};
+}
+
+/// A ray from a point to a light. It advances from surface to surface.
+class Shadow_Ray {
+public:
+    Shadow_Ray(const Light_Source& target, const Light_Path& path, const Ray& parent_ray, const Vector& point)
+        : light(target), parent(parent_ray), start(point), ray(point, path.direction, parent), remaining(path.distance)
+    {
+    }
+
+    /// Starts afresh, towards a point of an area light.
+    void aim_at(const Vector& centre)
+    {
+        const Light_Path path = final_path(light, centre, direct_path(light, centre, start));
+        ray.Initial = start;
+        ray.Direction = path.direction;
+        Copy_Interior_Stack(ray, parent);
+        remaining = path.distance;
+    }
+
+    /// What the objects on the way leave of `colour`.
+    Colour shadow_test_objects(Colour colour)
+    {
+        double margin = 0; // nothing this near to the light blocks it
+        if (light.Projected_Through) {
+            const auto window = Closest_Intersection(*light.Projected_Through, ray);
+            if (!window || window->Depth >= remaining)
+                return {};
+            if (light.Light_Kind == Light_Type::Shadowless)
+                return colour;
+            margin = remaining - window->Depth + SHADOW_TOLERANCE;
+        }
+        if (light.Shadow_Cache && blocked_by_cached_object(colour, margin))
+            return colour;
+        return pass_surfaces(colour, margin);
+    }
+
+    /// What the air between the last surface and the light leaves of it.
+    Colour shadow_ray_media(const Colour& colour) const
+    {
+        const bool attenuates = light.Media_Interaction && light.Media_Attenuation && remaining > SHADOW_TOLERANCE;
+        return attenuates ? filter_through_air(ray, remaining, colour, light) : colour;
+    }
+
+private:
+    /// Filters the colour by the whole of the cached object.
+    bool blocked_by_cached_object(Colour& colour, double margin)
+    {
+        const Object& cached = *light.Shadow_Cache;
+        count(Counter::Shadow_Ray_Tests);
+        const auto hits = open_istack();
+        if (!Ray_In_Bound(ray, cached.Bound) || !cached.Methods->All_Intersections(cached, ray, *hits))
+            return false;
+
+        const Open_Range between{SHADOW_TOLERANCE, remaining - std::max(margin, SHADOW_TOLERANCE)};
+        for (auto hit = hits->Entries.rbegin(); hit != hits->Entries.rend(); ++hit) {
+            if (!between.contains(hit->Depth) || !casts_shadow(*hit->Object, light))
+                continue;
+            count(Counter::Shadow_Ray_Hits);
+            colour = filter_through_hit(*hit, ray, colour, light);
+            if (is_dark(colour))
+                return true;
+        }
+        return false;
+    }
+
+    Colour pass_surfaces(Colour colour, double margin)
+    {
+        for (bool first = true;; first = false) {
+            const auto found = next_surface(remaining - margin);
+            if (!found)
+                return colour;
+            if (may_block(*found->object)) {
+                count(Counter::Shadow_Ray_Hits);
+                colour = filter_through_hit(found->hit, ray, colour, light);
+                const bool blocked = is_dark(colour) && found->object->Flags.has(OPAQUE_FLAG);
+                if (blocked && first)
+                    light.Shadow_Cache = found->object;
+                if (blocked || colour == Colour{})
+                    return colour;
+            }
+            remaining -= found->hit.Depth;
+            ray.Initial = found->hit.IPoint;
+        }
+    }
+
+    /// The cached object has had its turn.
+    bool may_block(const Object& object) const { return &object != light.Shadow_Cache && casts_shadow(object, light); }
+
+    std::optional<Scene_Hit> next_surface(double limit) const
+    {
+        if (!options.bounding)
+            return next_surface_in_list(limit);
+        count(Counter::Shadow_Ray_Tests);
+        return has_light_buffer(light) ? Intersect_Light_Tree(light, ray, limit) : Intersect_BBox_Tree(ray, limit);
+    }
+
+    std::optional<Scene_Hit> next_surface_in_list(double limit) const
+    {
+        std::optional<Scene_Hit> nearest;
+        for (const auto& object : frame.objects) {
+            if (!may_block(*object))
+                continue;
+            count(Counter::Shadow_Ray_Tests);
+            if (const auto hit = Closest_Intersection(*object, ray); hit && hit->Depth < limit) {
+                limit = hit->Depth;
+                nearest = {*hit, object.get()};
+            }
+        }
+        return nearest;
+    }
+
+    const Light_Source& light;
+    const Ray& parent;
+    const Vector& start;
+    Ray ray;
+    double remaining; ///< from the ray's origin to the light
+};
+
+/// The samples of the area light that is being tested. One grid serves all lights, since no test starts inside another.
+struct Area_Grid {
+    struct Cell {
+        std::uint64_t test = 0; ///< during which the colour was found
+        Colour colour;
+    };
+    Tracked_Vector<Cell, "area light"> cells;
+    std::uint64_t test = 0;
+};
+
+Area_Grid area_grid;
+
+/// One shadow test of an area light.
+struct Area_Sampler {
+    const Light_Source& light;
+    const Colour& unshadowed;
+    Shadow_Ray& ray;
+
+    Colour area_light_shadow()
+    {
+        const std::size_t cells = static_cast<std::size_t>(light.Area_Size1) * light.Area_Size2;
+        if (area_grid.cells.size() < cells)
+            area_grid.cells.resize(cells);
+        ++area_grid.test;
+        return mean_of_part(0, 0, light.Area_Size1 - 1, light.Area_Size2 - 1, 0);
+    }
+
+private:
+    /// From the corners of the part, or from its quarters. These share their middle cells, if there are any.
+    Colour mean_of_part(int i1, int j1, int i2, int j2, int level)
+    {
+        std::array corners{sample(i1, j1), sample(i2, j1), sample(i1, j2), sample(i2, j2)};
+        if ((i2 - i1 > 1 || j2 - j1 > 1) && (level < light.Adaptive || has_contrast(corners))) {
+            const int i_low = (i1 + i2) / 2, i_high = (i1 + i2 + 1) / 2;
+            const int j_low = (j1 + j2) / 2, j_high = (j1 + j2 + 1) / 2;
+            corners = {mean_of_part(i1, j1, i_low, j_low, level + 1), mean_of_part(i_high, j1, i2, j_low, level + 1),
+                       mean_of_part(i1, j_high, i_low, j2, level + 1), mean_of_part(i_high, j_high, i2, j2, level + 1)};
+        }
+        return 0.25 * (corners[0] + corners[1] + corners[2] + corners[3]);
+    }
+
+    static bool has_contrast(const std::array<Colour, 4>& corners)
+    {
+        const auto differ = [&](int a, int b) { return Colour_Distance(corners[a], corners[b]) > AREA_CONTRAST; };
+        return differ(0, 1) || differ(1, 3) || differ(3, 2) || differ(2, 0);
+    }
+
+    Colour sample(int i, int j)
+    {
+        Area_Grid::Cell& cell = area_grid.cells[static_cast<std::size_t>(i) * light.Area_Size2 + j];
+        if (cell.test != area_grid.test) {
+            const double u = position_along_axis(i, light.Area_Size1);
+            const double v = position_along_axis(j, light.Area_Size2);
+            ray.aim_at(light.Center + u * light.Area_Axis1 + v * light.Area_Axis2);
+            cell = {area_grid.test, ray.shadow_test_objects(unshadowed)};
+        }
+        return cell.colour;
+    }
+
+    /// From -0.5 for the first cell to 0.5 for the last, before jitter.
+    double position_along_axis(int index, int size) const
+    {
+        const double jitter = light.Area_Jitter ? random_fraction() - 0.5 : 0;
+        return size < 2 ? 0 : (index + jitter) / (size - 1) - 0.5;
+    }
+};
+
+} // namespace
+
+Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
+{
+    const Light_Path direct = direct_path(light, light.Center, point);
+    const double share = Light_Attenuation(light, {point, direct.direction}, direct.distance);
+    const Light_Path path = final_path(light, light.Center, direct);
+    return {path.direction, path.distance, rgb_of(light.Light_Colour) * share};
+}
+
+bool needs_shadow_test(const Light_Source& light)
+{
+    return options.quality_flags.has(QUALITY_SHADOWS)
+        && (light.Light_Kind != Light_Type::Shadowless || light.Projected_Through);
+}
+
+Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
+                          const Vector& point)
+{
+    Shadow_Ray shadow_ray(light, {unshadowed.direction, unshadowed.distance}, ray, point);
+    const bool sample_area = light.Area_Light && options.quality_flags.has(QUALITY_AREA_LIGHTS);
+    const Colour colour = sample_area ? Area_Sampler{light, unshadowed.colour, shadow_ray}.area_light_shadow()
+                                      : shadow_ray.shadow_test_objects(unshadowed.colour);
+    return shadow_ray.shadow_ray_media(colour);
+}
+
+std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point)
+{
+    Incident_Light incident = compute_light_ray(light, point);
+    if (!is_dark(incident.colour) && needs_shadow_test(light))
+        incident.colour = Block_Light_Source(light, incident, ray, point);
+    return is_dark(incident.colour) ? std::nullopt : std::optional(incident);
+}
+
+void Free_Shadow_Samples()
+{
+    release(area_grid.cells);
+}
+
+} // namespace halcyra
