@@ -68,10 +68,23 @@ inline double Colour_Distance(const Colour& a, const Colour& b)
     return std::abs(double{a.red} - b.red) + std::abs(double{a.green} - b.green) + std::abs(double{a.blue} - b.blue);
 }
 
-/// Every channel brought into [0, 1].
+/// How bright the eye finds a colour.
+constexpr double grey_value(const Colour& c)
+{
+    return 0.287 * c.red + 0.589 * c.green + 0.114 * c.blue;
+}
+
+/// Red, green and blue, each raised to a power.
+inline Colour rgb_power(const Colour& c, double exponent)
+{
+    return make_colour(std::pow(c.red, exponent), std::pow(c.green, exponent), std::pow(c.blue, exponent), c.filter,
+                       c.transmit);
+}
+
+/// Every channel brought into [0, 1]; NaN becomes 0.
 constexpr Colour Clip_Colour(const Colour& c)
 {
-    const auto clip = [](float channel) { return std::clamp(channel, 0.0f, 1.0f); };
+    const auto clip = [](float channel) { return channel > 0 ? std::min(channel, 1.0f) : 0.0f; };
     return {clip(c.red), clip(c.green), clip(c.blue), clip(c.filter), clip(c.transmit)};
 }
 

@@ -89,6 +89,12 @@ inline Vector normalised(const Vector& a)
     return a / length(a);
 }
 
+/// The mirror image of `a` in the plane with a unit normal.
+constexpr Vector mirrored(const Vector& a, const Vector& normal)
+{
+    return a - 2 * dot(a, normal) * normal;
+}
+
 constexpr Vector component_min(const Vector& a, const Vector& b)
 {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};

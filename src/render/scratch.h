@@ -27,7 +27,7 @@ private:
 
 /// Empties a list and frees its room.
 template <class List>
-void release(List& list)
+void free_list(List& list)
 {
     List().swap(list);
 }

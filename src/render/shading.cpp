@@ -230,9 +230,9 @@ Colour Shade_Intersection(const Intersection& hit, const Ray& ray, double weight
 
 void Free_Shading_Lists()
 {
-    release(Mirror_Layers);
-    release(Part_Textures);
-    release(Shadowed_Lights);
+    free_list(Mirror_Layers);
+    free_list(Part_Textures);
+    free_list(Shadowed_Lights);
     Free_Shadow_Samples();
 }
 

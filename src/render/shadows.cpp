@@ -260,7 +260,7 @@ std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, c
 
 void Free_Shadow_Samples()
 {
-    release(area_grid.cells);
+    free_list(area_grid.cells);
 }
 
 } // namespace halcyra
