@@ -59,7 +59,7 @@ struct Weighted_Texture {
     double weight;
 };
 
-using Texture_List = Tracked_Vector<Weighted_Texture, "texture list">;
+using Weighted_Textures = Tracked_Vector<Weighted_Texture, "texture list">;
 
 /// The operations of one kind of object; its address tells the kind. A shape fills one with method_table (shape.h).
 struct Method_Table {
@@ -79,7 +79,7 @@ struct Method_Table {
     void (*Invert)(Object&);
     void (*Destroy)(Object*);
     /// Appends the textures that apply at a hit. Asked only of an object with MULTITEXTURE_FLAG.
-    void (*Collect_Textures)(const Object&, const Intersection&, Texture_List&);
+    void (*Collect_Textures)(const Object&, const Intersection&, Weighted_Textures&);
 };
 
 /// An Owned<Object> holds an object of any kind, and copies and destroys the whole of it.

@@ -106,7 +106,7 @@ void ignore_inversion(Shape&)
 }
 
 template <class Shape>
-void no_textures_of_parts(const Shape&, const Intersection&, Texture_List&)
+void no_textures_of_parts(const Shape&, const Intersection&, Weighted_Textures&)
 {
 }
 
@@ -124,7 +124,7 @@ struct Shape_Methods {
     void (*Scale)(Shape&, const Vector&, const halcyra::Transform&) = move_by_transform<Shape>;
     void (*Transform)(Shape&, const halcyra::Transform&);
     void (*Invert)(Shape&) = toggle_inversion<Shape>;
-    void (*Collect_Textures)(const Shape&, const Intersection&, Texture_List&) = no_textures_of_parts<Shape>;
+    void (*Collect_Textures)(const Shape&, const Intersection&, Weighted_Textures&) = no_textures_of_parts<Shape>;
 };
 
 /// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.

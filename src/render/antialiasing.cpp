@@ -1,5 +1,6 @@
 #include "render/antialiasing.h"
 
+#include "core/options.h"
 #include "render/frame.h"
 #include "render/pixels.h"
 #include "render/radiosity_cache.h"

@@ -1,5 +1,6 @@
 #include "render/pixels.h"
 
+#include "core/options.h"
 #include "platform/dos/display.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"

@@ -1,5 +1,6 @@
 #include "render/primary_rays.h"
 
+#include "core/options.h"
 #include "geometry/scene_tree.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"

@@ -18,7 +18,7 @@ long radiosity_samples_in_row()
 
 void show_elapsed_time()
 {
-    const double elapsed = seconds_now() - frame_timing.frame_start_time;
+    const double elapsed = seconds_since_frame_start();
     if (elapsed > 0) {
         const auto [hours, minutes, seconds] = seconds_to_hms(elapsed);
         Status_Message("%3ld:%02ld:%02ld ", hours, minutes, to_integer<long>(seconds));

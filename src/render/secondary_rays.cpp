@@ -1,5 +1,6 @@
 #include "render/secondary_rays.h"
 
+#include "core/options.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
 #include "render/trace.h"

@@ -1,5 +1,6 @@
 #include "render/shadows.h"
 
+#include "core/options.h"
 #include "geometry/scene_tree.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"

@@ -85,7 +85,7 @@ Colour do_texture_map(const Texture& texture, const Vector& point, const Pattern
 }
 
 /// The textures of the blobs and meshes that are being shaded.
-inline Texture_List Part_Textures;
+inline Weighted_Textures Part_Textures;
 
 /// Calls `take(colour, weight)` for each texture that counts at the surface.
 template <class Plain_Colour, class Take>
