@@ -1,0 +1,160 @@
+#include "core/numbers.h"
+#include "probe.h"
+
+namespace halcyra {
+namespace {
+
+constexpr auto grey = uniform_vector;
+
+/// A white wall through the origin that faces the camera and shows just the light that falls on it.
+std::string wall(const std::string& modifiers = "")
+{
+    return "plane { -z, 0 pigment { rgb 1 } finish { ambient 0 diffuse 1 } " + modifiers + " } ";
+}
+
+/// Five units from the origin, at an angle to the wall's normal whose cosine is 0.8.
+std::string lamp(const std::string& items = "")
+{
+    return "light_source { <3, 0, -4>, rgb 1 " + items + " } ";
+}
+
+/// Halfway to the lamp, half a unit thick.
+std::string ball(const std::string& modifiers = "")
+{
+    return "sphere { <1.5, 0, -2>, 0.25 " + modifiers + " } ";
+}
+
+TEST(Lighting, FinishesFollowTheirFormulas)
+{
+    const double bisector_cosine = std::sqrt(0.9);
+    const double metal = 1.011612903 - 0.014567225 / sqr(std::acos(0.8) / (PI / 2) - 1.12);
+    const auto film = [](double wavelength) {
+        return 0.4 + 0.2 * (1 - 0.5 * std::cos(4 * PI * 0.3 * 0.8 / wavelength));
+    };
+    expect_probes(
+        lamp(),
+        {
+            {"Lambert", wall("pigment { rgb <1, 0.5, 0.25> }"), {0.8, 0.4, 0.2}},
+            {"brilliance", wall("finish { brilliance 3 }"), grey(0.512)},
+            {"ambient",
+             "global_settings { ambient_light <1, 0.5, 0> }" + wall("finish { ambient 0.5 diffuse 0 }"),
+             {0.5, 0.25, 0}},
+            {"phong", wall("finish { diffuse 0 phong 0.9 phong_size 2 }"), grey(0.9 * 0.64)},
+            {"specular", wall("finish { diffuse 0 specular 0.7 roughness 0.1 }"),
+             grey(0.7 * std::pow(bisector_cosine, 10))},
+            {"metallic", wall("pigment { rgb <1, 0.5, 0> } finish { diffuse 0 phong 1 phong_size 1 metallic }"),
+             0.8 * Vector{1, 1 - metal / 2, 1 - metal}},
+            {"iridescence",
+             wall("finish { diffuse 0.5 irid { 0.5 thickness 0.3 } }"),
+             {film(0.25), film(0.18), film(0.14)}},
+            {"colour only", wall("pigment { rgb <0.3, 0.5, 0.7> }"), {0.3, 0.5, 0.7}, "+Q0"},
+        });
+}
+
+TEST(Lighting, BeamsAndFadingFollowTheirFormulas)
+{
+    // The axis of this spotlight is the wall's normal, so the origin lies at the cosine 0.8 from it.
+    const std::string spot = "spotlight point_at 3 * x ";
+    const double s = (0.8 - 0.5) / (std::cos(radians(30)) - 0.5);
+    const std::string beam = "light_source { <1, 0, -4>, rgb 1 cylinder point_at x tightness 1 falloff 4 ";
+    expect_probes(
+        wall(),
+        {
+            {"fading", lamp("fade_distance 2.5 fade_power 2"), grey(0.8 * 2 / 5)},
+            {"hot spot", lamp(spot + "radius 40 falloff 60 tightness 2"), grey(0.8 * 0.64)},
+            {"spot's edge", lamp(spot + "radius 30 falloff 60 tightness 0"), grey(0.8 * s * s * (3 - 2 * s))},
+            {"outside the spot", lamp(spot + "radius 20 falloff 30"), grey(0)},
+            {"turned spot",
+             "light_source { 0, rgb 1 spotlight point_at x radius 5 falloff 9 rotate -90 * y translate -z }", grey(1)},
+            {"cylinder", beam + "radius 2 }", grey(0.75 * 0.5)},
+            {"beyond a cylinder's radius", beam + "radius 0.9 }", grey(0)},
+            {"parallel", lamp("parallel point_at <-1, 0, -1>"), grey(0.6)},
+            {"two lights add up", lamp() + "light_source { -9 * z, rgb <-0.5, 0.1, 0> }", {0.3, 0.9, 0.8}},
+            {"from behind", "light_source { <3, 0, 4>, rgb 1 }", grey(0)},
+        });
+    expect_probes("light_source { <3, 0, 4>, rgb 1 }", {{"double_illuminate", wall("double_illuminate"), grey(0.8)}});
+}
+
+TEST(Shadows, SurfacesBlockOrFilterTheLightOnEveryRoad)
+{
+    const std::string window = "projected_through { sphere { <0.75, 0, -1>, 0.2 } ";
+    // The lamp's five cells lie at y = -2, -1, 0, 1, 2, and the board hides the last two.
+    const std::string strip = "area_light 4 * y, x, 5, 1 ", board = "box { <1, 0.25, -2.01>, <2, 3, -2> }";
+    for (const char* road : {"-MB", "+MB1 -UL", "+MB1 +UL"}) {
+        std::vector<Probe_Case> cases{
+            {"opaque", lamp() + ball(), grey(0)},
+            {"beyond the light", lamp() + "sphere { <6, 0, -8>, 1 }", grey(0.8)},
+            {"filtered twice", lamp() + ball("pigment { rgbf <1, 0.5, 0, 0.9> }"), 0.8 * 0.81 * Vector{1, 0.25, 0}},
+            {"transmitted twice", lamp() + ball("pigment { rgbt <1, 0, 0, 0.5> }"), grey(0.2)},
+            {"faded", lamp() + ball("pigment { rgbt 1 } interior { fade_distance 0.25 fade_power 2 }"), grey(0.8 / 5)},
+            {"caustics", lamp() + ball("pigment { rgbt 0.25 } interior { caustics 1 }"), grey(0.2)},
+            {"no_shadow", lamp() + ball("no_shadow"), grey(0.8)},
+            {"shadowless", lamp("shadowless") + ball(), grey(0.8)},
+            {"low quality", lamp() + ball(), grey(0.8), "+Q3"},
+            {"looks_like", lamp("looks_like { sphere { 0, 1 } }"), grey(0.8)},
+            {"behind the window", lamp(window + "}") + ball(), grey(0.8)},
+            {"beside the window", lamp(window + "translate y }"), grey(0)},
+            {"cylinder",
+             "light_source { <1, 0, -9>, rgb 1 cylinder point_at x radius 0 falloff 4 tightness 0 }"
+             "sphere { -7 * z, 0.1 }",
+             grey(0)},
+            {"area", lamp(strip) + board, grey(0.8 * (1 + 1 + 0.5 + 0) / 4)},
+            {"area as a point", lamp(strip) + ball(), grey(0), "+Q4"},
+            {"subdivided unasked", lamp(strip + "adaptive 1") + ball(), grey(0.8 * 0.75)},
+            {"corners alone", lamp(strip + "adaptive 0") + ball(), grey(0.8)},
+        };
+        for (Probe_Case& entry : cases)
+            entry.switches += std::string(" ") + road;
+        SCOPED_TRACE(road);
+        expect_probes(wall(), cases);
+    }
+}
+
+TEST(LightGroups, DecideWhatIsLitAndWhatCastsAShadow)
+{
+    const std::string lamps = "light_source { <3, 0, -4>, red 1 groups \"Warm,key\" }"
+                              "light_source { <3, 0, -4>, blue 1 groups \"key\" }";
+    expect_probes(lamps,
+                  {
+                      {"one group", wall("light_group \"warm\""), {0.8, 0, 0}},
+                      {"a shared group", wall("light_group \"KEY\""), {0.8, 0, 0.8}},
+                      {"negated", wall("light_group \"!warm\""), {0, 0, 0.8}},
+                      {"inherited",
+                       "union { merge {" + wall() + "sphere { z, 0.1 } } sphere { z, 0.1 } light_group \"!warm\" }",
+                       {0, 0, 0.8}},
+                      {"no shadow for a group", wall() + ball("no_shadow \"warm\""), {0.8, 0, 0}},
+                      {"no shadow for the others", wall() + ball("no_shadow \"!warm\""), {0, 0, 0.8}},
+                      {"unlit, so no shadow", wall() + ball("light_group \"warm\""), {0, 0, 0.8}},
+                  });
+}
+
+TEST(LightSource, IsSeenWhereItsCopyIsMoved)
+{
+    expect_probes("",
+                  {{"looks_like",
+                    "#declare Bulb = light_source { x, rgb 1 looks_like { sphere { 0, 0.1 "
+                    "pigment { green 0.5 } finish { ambient 1 diffuse 0 } } } } object { Bulb translate -x }",
+                    {0, 0.5, 0}}});
+}
+
+TEST(LightSource, RefusesWhatMakesNoSense)
+{
+    std::string groups = "g0";
+    for (int i = 1; i <= 30; ++i)
+        groups += ",g" + std::to_string(i);
+    expect_errors({
+        {lamp("radius 10 spotlight"), "standard light source"},
+        {lamp("point_at 0"), "standard light source"},
+        {lamp("area_light x, y, 0, 3"), "Area light sizes must be at least 1."},
+        {lamp("area_light x, y, 1e9, 1e9"), "Area light can not have more than"},
+        {lamp("looks_like { }"), "object expected"},
+        {lamp("looks_like {" + ball() + "} looks_like {" + ball() + "}"), "Only one looks_like"},
+        {lamp("projected_through {" + ball() + "} projected_through {" + ball() + "}"), "Only one projected through"},
+        {lamp("groups \"a,!b\""), "Can not have ! in Group names"},
+        {lamp("groups \"" + groups + "\""), "Too many Light Groups."},
+        {ball("light_group \"a,b\""), "Light Group Names can not contain commas."},
+    });
+}
+
+} // namespace
+} // namespace halcyra

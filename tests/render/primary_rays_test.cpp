@@ -1,0 +1,111 @@
+#include "render/primary_rays.h"
+
+#include "core/options.h"
+#include "render/focal_blur.h"
+#include "render/frame.h"
+#include "support/matchers.h"
+#include "support/program.h"
+
+namespace halcyra {
+namespace {
+
+/// A picture of 200 by 100 from a camera at the origin with an angle of 180°.
+class PrimaryRays : public testing::Test {
+protected:
+    PrimaryRays()
+    {
+        options.screen_width = 200;
+        options.screen_height = 100;
+        frame.camera = Create_Camera();
+        frame.camera->Right = {2, 0, 0};
+        frame.camera->Angle = 180;
+    }
+
+    ~PrimaryRays() override
+    {
+        options = saved_options;
+        Free_Focal_Blur();
+        Destroy_Scene();
+    }
+
+    Options saved_options = options;
+};
+
+TEST_F(PrimaryRays, EachProjectionMapsTheScreenItsOwnWay)
+{
+    using enum Projection;
+    const double h = std::sqrt(0.5), omnimax_angle = 1.411269 / 2 - 0.09439 / 8 + 0.25674 / 32;
+    const struct {
+        Projection projection;
+        double x, y; ///< the camera's axis is at 100, 49
+        std::optional<Line> expected;
+    } cases[] = {
+        {Perspective, 0, 0, Line{{}, {-1, 0.49, 1}}},
+        {Orthographic, 150, 24, Line{{0.5, 0.25, 0}, {0, 0, 1}}},
+        {Fisheye, 0, 0, std::nullopt},
+        {Fisheye, 100, 49, Line{{}, {0, 0, 1}}},
+        {Fisheye, 75, 49, Line{{}, {-1, 0, 1}}},
+        {Fisheye, 100, 24, Line{{}, {0, 1, 1}}},
+        {Ultra_Wide_Angle, 150, 24, Line{{}, {2 * h, h, 0.5}}},
+        {Omnimax, 100, 24, Line{{}, {0, std::tan(omnimax_angle), 1}}},
+        {Omnimax, 100, 89, std::nullopt},
+        {Panoramic, 150, 24, Line{{}, {2 * h, 1, h}}},
+        {Panoramic, 100, 99, Line{{}, {0, -1, 0}}},
+        {Cylinder_1, 150, 24, Line{{}, {2 * h, 0.25, h}}},
+        {Cylinder_2, 150, 24, Line{{}, {0.5, h, h}}},
+        {Cylinder_3, 150, 24, Line{{0, 0.25, 0}, {2, 0, 1}}},
+        {Cylinder_4, 150, 24, Line{{0.5, 0, 0}, {0, 1, 1}}},
+    };
+    for (const auto& [projection, x, y, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << "projection " << static_cast<int>(projection) << " at " << x << ", " << y);
+        frame.camera->Camera_Type = projection;
+        Init_Primary_Rays();
+        const auto ray = create_ray(x, y);
+        ASSERT_EQ(ray.has_value(), expected.has_value());
+        if (ray) {
+            EXPECT_THAT(ray->Initial, is_near(expected->Initial));
+            EXPECT_THAT(ray->Direction, is_near(normalised(expected->Direction)));
+        }
+    }
+}
+
+TEST_F(PrimaryRays, BlurredOnesStartAllOverTheLensAndMeetInTheFocalPlane)
+{
+    Camera& camera = *frame.camera;
+    camera.Direction = {0, 0, 2};
+    camera.Aperture = 2;
+    camera.Focal_Distance = 8;
+    for (const int samples : {4, 7, 8, 19, 37, 100}) {
+        SCOPED_TRACE(samples);
+        camera.Blur_Samples = samples;
+        Init_Focal_Blur(camera);
+        Init_Primary_Rays();
+        Extent starts;
+        for (int i = 0; i < samples; ++i) {
+            const Ray ray = create_ray(150, 24, i).value();
+            EXPECT_THAT(ray.at(8 / ray.Direction.z), is_near({2, 1, 8}));
+            starts.include(ray.Initial);
+        }
+        EXPECT_GT(starts.lengths().x * starts.lengths().y, 0);
+        EXPECT_THAT(starts.lower, is_near({-0.3, -0.3, 0}, 0.3));
+        EXPECT_THAT(starts.upper, is_near({0.3, 0.3, 0}, 0.3));
+    }
+}
+
+TEST(Camera, WarnsOnceInsideASolidObject)
+{
+    const std::string warning = "Camera is inside a non-hollow object.";
+    const std::string messages = run_scene("camera { orthographic } sphere { 0, 9 }").messages;
+    EXPECT_THAT(messages, testing::HasSubstr(warning));
+    EXPECT_EQ(messages.find(warning), messages.rfind(warning));
+    EXPECT_THAT(run_scene("sphere { 0, 9 hollow }").messages, testing::Not(testing::HasSubstr(warning)));
+}
+
+TEST(Camera, ANormalBendsItsRays)
+{
+    const std::string ball = "sphere { 5 * z, 1 pigment { rgb 1 } }";
+    EXPECT_GT(differing_share(render(ball), render("camera { normal { bumps 0.5 scale 0.2 } }" + ball)), 0.02);
+}
+
+} // namespace
+} // namespace halcyra

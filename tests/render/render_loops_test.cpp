@@ -1,0 +1,136 @@
+#include "support/program.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace halcyra {
+namespace {
+
+/// One unit to a pixel of a 32 by 32 picture: the ray of pixel (x, y) runs through <x, -y, 0>.
+const std::string FLAT = "camera { orthographic location <16, -15, -100> right 32 * x up 32 * y }"
+                         "#default { pigment { rgb 1 } finish { ambient 1 } }";
+
+const std::string STILL_LIFE = "camera { location <0, 2, -5> look_at 0 } light_source { <5, 9, -5>, rgb 1 }"
+                               "background { rgb <0.2, 0.3, 0.5> } plane { y, -1 pigment { checker rgb 1, rgb 0.2 } }"
+                               "sphere { -x, 1 pigment { red 1 } finish { reflection 0.3 phong 1 } }"
+                               "sphere { x, 0.8 pigment { rgbf <0.8, 1, 0.8, 0.9> } interior { ior 1.5 } }";
+
+long samples_traced(const std::string& scene, const std::string& switches)
+{
+    const std::string messages = run_scene(scene, switches).messages, label = "Samples:";
+    return std::stol(messages.substr(messages.find(label)).substr(label.size()));
+}
+
+TEST(Antialiasing, AnEdgePixelGetsTheShareOfItsSamplesThatAreCovered)
+{
+    const std::string scene = FLAT + "box { <-9, 9, 0>, <10.2, -99, 1> }";
+    const std::pair<const char*, double> cases[] = {
+        {"+AM1 +R1", 1},         {"+AM1 +R2", 3.0 / 5}, {"+AM1 +R3", 6.0 / 9},
+        {"+AM1 +R4", 13.0 / 17}, {"+AM2 +R1", 0.75},    {"+AM2 +R3", 11.0 / 16},
+    };
+    for (const auto& [method, share] : cases) {
+        const Picture picture = render(scene, std::string("+A0.3 -J ") + method);
+        for (const int y : {0, 20, 31}) {
+            EXPECT_EQ(picture.at(9, y)[0], 255) << method;
+            EXPECT_NEAR(picture.at(10, y)[0], 255 * share, 1) << method;
+            EXPECT_EQ(picture.at(11, y)[0], 0) << method;
+        }
+    }
+}
+
+TEST(Antialiasing, NoSampleIsTracedTwice)
+{
+    const std::string speck = FLAT + "sphere { <10, -10, 0>, 0.1 }";
+    EXPECT_EQ(samples_traced(speck, "-A"), 32 * 32);
+    EXPECT_EQ(samples_traced(speck, "+A0.3 +AM1 +R3"), 32 * 33 + 5 * 8);
+    EXPECT_EQ(samples_traced(speck, "+A0.3 +AM2 +R3 -J"), 33 * 33);
+    EXPECT_EQ(samples_traced(speck, "+A0.0 +AM2 +R2"), 129 * 129);
+}
+
+TEST(Antialiasing, JitterIsRepeatableAndStaysNearThePixel)
+{
+    for (const std::string method : {"+A0.1 +AM1", "+A0.1 +AM2"}) {
+        const Picture jittered = render(STILL_LIFE, method), regular = render(STILL_LIFE, method + " -J");
+        EXPECT_EQ(jittered, render(STILL_LIFE, method));
+        EXPECT_GT(differing_share(jittered, regular), 0.05);
+        EXPECT_LT(differing_share(jittered, regular, 64), 0.01);
+    }
+}
+
+TEST(RenderLoops, AWindowHoldsThePixelsOfTheWholePictureAndBlackBesideThem)
+{
+    for (const std::string method : {"-A", "+A0.1 +AM2 -J"}) {
+        const Picture whole = render(STILL_LIFE, method);
+        const Picture window = render(STILL_LIFE, method + " +SR9 +ER20 +SC5 +EC24");
+        ASSERT_EQ(std::ssize(window.pixels), 12 * 32);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(window.at(x, y), x >= 4 && x < 24 ? whole.at(x, y + 8) : Pixel{}) << method;
+    }
+    const Picture window = render(STILL_LIFE, "+A0.1 +AM1 +SC5");
+    for (int y = 0; y < 32; ++y)
+        EXPECT_EQ(window.at(3, y), Pixel{});
+}
+
+TEST(RenderLoops, AFieldRepeatsEachOfItsRows)
+{
+    const Picture whole = render(STILL_LIFE);
+    const Picture even = render(STILL_LIFE, "Field_Render=on"),
+                  odd = render(STILL_LIFE, "Field_Render=on Odd_Field=on");
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            ASSERT_EQ(even.at(x, y), whole.at(x, y - y % 2));
+            ASSERT_EQ(odd.at(x, y), y == 0 ? Pixel{} : whole.at(x, y - 1 + y % 2));
+        }
+}
+
+TEST(RenderLoops, AContinuedTraceAddsJustTheMissingRows)
+{
+    const Workspace workspace;
+    workspace.run_scene(STILL_LIFE, "+Opart.ppm +ER10");
+    const std::string ten_rows = workspace.read("part.ppm");
+    workspace.run_scene(STILL_LIFE, "+Opart.ppm +C +ER5");
+    EXPECT_EQ(workspace.read("part.ppm"), ten_rows);
+
+    EXPECT_THAT(workspace.run_scene(STILL_LIFE, "+Opart.ppm +C +V").messages, testing::HasSubstr("line   22 of   22"));
+    EXPECT_EQ(decode_ppm(workspace.read("part.ppm")), render(STILL_LIFE));
+}
+
+TEST(RenderLoops, TheAcceleratorsLeaveThePictureAlone)
+{
+    const Picture plain = render(STILL_LIFE, "+A0.2 -MB");
+    for (const std::string road : {"-UV -UL", "+UV +UL"})
+        EXPECT_EQ(render(STILL_LIFE, "+A0.2 +MB1 " + road), plain) << road;
+}
+
+TEST(Preview, TheMosaicTracesEachPixelOnceAndLeavesThePictureAlone)
+{
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+D +SP8 +EP1"), 2 * 32 * 32);
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+D +SP8 +EP4"), 32 * 32 + 8 * 8);
+    EXPECT_EQ(render(STILL_LIFE, "+D +SP16 +EP2"), render(STILL_LIFE));
+}
+
+TEST(Preview, ThePretraceChoosesItsBlockSizes)
+{
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+QR"), 32 * 32 + 4 * 4);
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+QR +SP16 +EP2"), 32 * 32 + 8 * 8);
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+QR +SP16 +EP2 +D"), 32 * 32 + 2 * 2 + 4 * 4 + 8 * 8);
+}
+
+TEST(FocalBlur, SpendsRaysOnlyWhereTheyDisagreeAndBlursOnlyWhatIsOutOfFocus)
+{
+    const auto edge = [](const std::string& focus) {
+        return "camera { aperture 3 blur_samples 37 variance 1e-5 focal_point " + focus + " * z }"
+            + "box { <-99, -99, 10>, <0, 99, 10.01> pigment { rgb 1 } finish { ambient 1 } }";
+    };
+    const auto grey_pixels = [](const Picture& picture) {
+        return std::ranges::count_if(picture.pixels, [](const Pixel& pixel) { return pixel[0] > 0 && pixel[0] < 255; });
+    };
+    EXPECT_NEAR(grey_pixels(render(edge("10"))), 32, 3);
+    EXPECT_GT(grey_pixels(render(edge("4"))), 3 * 32);
+    EXPECT_NEAR(samples_traced(edge("10"), ""), 31 * 32 * 7 + 32 * 37, 3 * 30);
+}
+
+} // namespace
+} // namespace halcyra
