@@ -127,8 +127,7 @@ void render_row(int y, Adaptive_Sampler& sampler)
 [[noreturn]] void abort_render()
 {
     Render_Message("\nAborting render...\n");
-    if (options.Display)
-        Display_Close();
+    Display_Close();
     report_aborted_frame();
     Fatal_Error("User abort.\n");
 }
