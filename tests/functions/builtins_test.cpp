@@ -28,7 +28,7 @@ const std::string HELPERS = R"(
 /// A formula that calls a part of itself as F.
 std::string with_step(const std::string& step, const std::string& formula)
 {
-    return "#declare F = function { " + step + " } " + formula;
+    return "#declare F = function { " + step + " } (" + formula + ")";
 }
 
 std::string surface(const std::string& polynomial, const std::string& limit = "10")
