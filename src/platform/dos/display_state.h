@@ -1,0 +1,64 @@
+// What the parts of the graphics display share.
+#pragma once
+
+#include "platform/dos/bank_switching.h"
+#include "platform/dos/protected_mode.h"
+#include "platform/dos/text_screen.h"
+#include "platform/pc/chipsets.h"
+
+namespace halcyra {
+
+// The letters of the Palette option. Any other stands for the palette of hues.
+constexpr char GREY_PALETTE = 'G', CUBE_PALETTE = '3', HIGH_COLOUR = 'H', TRUE_COLOUR = 'T';
+
+using Channels = std::array<int, 3>; ///< red, green, blue
+
+struct Screen_Mode {
+    int width = 640, height = 480;
+    int pitch = 640; ///< bytes from one row to the next
+    int bits_per_pixel = 8;
+    Colour_Fields fields{}; ///< with more than 8 bits
+};
+
+constexpr Screen_Mode VGA_SCREEN{320, 200, 320};
+
+/// How one axis of the image lies on the screen: centred if it fits, else shrunk to fit.
+struct Axis_Mapping {
+    int offset = 0;
+    double scale = 1;
+};
+
+struct Display_State {
+    bool display_on = false;
+    Adapter adapter_type = Adapter::Standard_VGA;
+    bool has_512k = false;
+
+    // The VESA controller
+    int vbe_version = 0;
+    std::vector<std::uint16_t> mode_list;
+    std::optional<Real_Block> transfer_buffer;
+    int granularity_shift = 0; ///< from a bank to a position of the window
+
+    // The mode, and the 64 KB of its memory that can be reached at a time
+    Screen_Mode mode;
+    Address frame_window = 0;
+    std::optional<int> current_bank;
+    void (*bank_routine)(int bank) = svga_set_bank;
+
+    // The image
+    int image_width = 0, image_height = 0;
+    Axis_Mapping x_mapping, y_mapping;
+    bool dithering = true;
+
+    /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1.
+    std::array<std::vector<std::array<std::int16_t, 3>>, 2> error_rows;
+
+    // For the return to the text screen
+    Saved_Screen saved_text_screen;
+    std::string covered_fatal_text; ///< written since the screen was saved
+    bool reported_unseen = false;
+};
+
+inline Display_State display;
+
+} // namespace halcyra

@@ -1,0 +1,154 @@
+// From a pixel of the image to bytes in video memory.
+#include "platform/dos/display.h"
+
+#include "core/numbers.h"
+#include "core/options.h"
+#include "platform/dos/card_access.h"
+#include "platform/dos/palettes.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int SIXTEENTHS = 16;
+
+/// The levels of one channel of the 3-3-2 colour cube.
+struct Cube_Axis {
+    int step, top_level, position;
+};
+
+constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
+
+int screen_coordinate(int coordinate, const Axis_Mapping& mapping)
+{
+    return mapping.scale < 1 ? to_integer(mapping.scale * coordinate) : coordinate + mapping.offset;
+}
+
+/// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
+class Diffusion {
+public:
+    Diffusion(int x, int y) : row(&display.error_rows[y & 1][x], 3), next_row(&display.error_rows[~y & 1][x], 3) {}
+
+    int carried(int channel) const { return row[HERE][channel]; }
+
+    /// Each share is cut to a signed byte.
+    template <int DIVISOR>
+    void spread(int channel, int residual) const
+    {
+        const auto add = [&](std::int16_t& error, int weight) {
+            error = static_cast<std::int16_t>(error + static_cast<std::int8_t>(weight * residual / DIVISOR));
+        };
+        add(row[RIGHT][channel], 7);
+        add(row[LEFT][channel], 1);
+        add(next_row[HERE][channel], 5);
+        add(next_row[RIGHT][channel], 3);
+    }
+
+private:
+    enum Place { LEFT, HERE, RIGHT };
+
+    std::span<std::array<std::int16_t, 3>> row, next_row;
+};
+
+std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
+{
+    std::uint32_t index = 0;
+#pragma GCC unroll 3 // so that the divisors are constants
+    for (int channel = 0; channel < 3; ++channel) {
+        const auto [step, top_level, position] = CUBE_AXES[channel];
+        const int wanted = colour[channel] + errors.carried(channel);
+        const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
+        errors.spread<SIXTEENTHS>(channel, wanted - level * 255 / top_level);
+        index |= level << position;
+    }
+    return index;
+}
+
+std::uint32_t direct_pixel(const Channels& colour)
+{
+    std::uint32_t pixel = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const auto [size, position] = display.mode.fields[channel];
+        pixel |= std::uint32_t{low_byte(colour[channel])} >> (8 - size) << position;
+    }
+    return pixel;
+}
+
+/// These errors are so small that they are kept in sixteenths.
+std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
+{
+    for (int channel = 0; channel < 3; ++channel) {
+        const int wanted = colour[channel] + errors.carried(channel) / SIXTEENTHS;
+        const int loss = 8 - display.mode.fields[channel].size;
+        colour[channel] = std::clamp(wanted, 0, 255) >> loss << loss;
+        errors.spread<1>(channel, static_cast<std::int8_t>(wanted - colour[channel]));
+    }
+    return direct_pixel(colour);
+}
+
+std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
+{
+    if (display.mode.bits_per_pixel > 8)
+        return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+    return dithering && options.palette == CUBE_PALETTE ? dithered_cube_index(colour, {x, y}) : palette_index(colour);
+}
+
+void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
+{
+    const int bank = static_cast<int>(offset / BANK_SIZE);
+    if (bank != display.current_bank) {
+        display.current_bank = bank;
+        display.bank_routine(bank);
+    }
+    pc().poke(display.frame_window + offset % BANK_SIZE, value, size);
+}
+
+void store_pixel(int x, int y, std::uint32_t value)
+{
+    const std::uint32_t row_start = y * display.mode.pitch;
+    if (display.adapter_type == Adapter::Simulated_SVGA) {
+        write_register(MAP_MASK, 1 << x % 4);
+        return pc().poke(display.frame_window + row_start + x / 4, value);
+    }
+    // A pixel of three bytes may lie across two banks.
+    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    const std::uint32_t offset = row_start + x * size;
+    const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
+    store_in_bank(offset, value, in_first_bank);
+    if (in_first_bank < size)
+        store_in_bank(offset + in_first_bank, value >> 8 * in_first_bank, size - in_first_bank);
+}
+
+void plot(int x, int y, const Channels& colour, bool dithering)
+{
+    const int screen_x = screen_coordinate(x, display.x_mapping), screen_y = screen_coordinate(y, display.y_mapping);
+    if (!display.display_on || screen_x < 0 || screen_x >= display.mode.width || screen_y < 0
+        || screen_y >= display.mode.height)
+        return;
+    if (dithering && x == options.first_column)
+        std::ranges::fill(display.error_rows[~screen_y & 1], std::array<std::int16_t, 3>{});
+    store_pixel(screen_x, screen_y, pixel_value(screen_x, screen_y, colour, dithering));
+}
+
+} // namespace
+
+void Display_Plot(int x, int y, int red, int green, int blue)
+{
+    plot(x, y, {red, green, blue}, display.dithering);
+}
+
+void Display_Plot_Rect(int x1, int y1, int x2, int y2, int red, int green, int blue)
+{
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            plot(x, y, {red, green, blue}, false);
+}
+
+void Display_Plot_Box(int x1, int y1, int x2, int y2, int red, int green, int blue)
+{
+    for (const int y : {y1, y2})
+        Display_Plot_Rect(x1, y, x2, y, red, green, blue);
+    for (const int x : {x1, x2})
+        Display_Plot_Rect(x, y1, x, y2, red, green, blue);
+}
+
+} // namespace halcyra

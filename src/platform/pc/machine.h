@@ -1,0 +1,85 @@
+// The emulated PC: memory, ports, interrupts and keyboard on one side, a host with its screens on the other.
+#pragma once
+
+#include "platform/host/host.h"
+#include "platform/pc/dpmi.h"
+#include "platform/pc/video_bios.h"
+#include "platform/pc/video_card.h"
+
+namespace halcyra {
+
+struct Machine_Configuration {
+    const Chipset* chipset = nullptr; ///< null: whichever the program expects
+    std::optional<Vbe_Configuration> vbe = Vbe_Configuration();
+    std::uint32_t video_memory = 4 << 20;
+    bool monochrome = false;
+    std::vector<Dpmi_Service> failing_dpmi_services = {};
+};
+
+class Machine {
+public:
+    explicit Machine(Host& surroundings, Machine_Configuration chosen = {});
+
+    Registers interrupt(std::uint8_t number, const Registers& registers);
+
+    std::uint8_t in8(Port port) const { return card.in8(port); }
+    void out8(Port port, int value) { card.out8(port, low_byte(value)); }
+    void out16(Port port, std::uint16_t value);
+
+    // Up to four bytes, the lowest first. Where there is no memory, bytes read FFh and keep nothing.
+    std::uint32_t peek(Address address, int size = 1) const;
+    void poke(Address address, std::uint32_t value, int size = 1);
+
+    void read(Address address, std::span<std::byte> bytes) const;
+    void write(Address address, std::span<const std::byte> bytes);
+
+    template <class Record>
+    Record load(Address address) const
+    {
+        Record record;
+        read(address, std::as_writable_bytes(std::span(&record, 1)));
+        return record;
+    }
+
+    void store(Address address, const auto& record) { write(address, std::as_bytes(std::span(&record, 1))); }
+
+    /// Cheap enough to ask at every pixel: the host is asked only now and then.
+    bool key_waiting();
+
+    /// Waits for a key; 'q' where there is no keyboard.
+    int read_key();
+
+    /// Swaps the video card for one with this chipset, unless the configuration has settled on one.
+    void expect_adapter(Adapter type);
+
+    // What the screens show
+    Text_Screen cells() const;
+    Screen_Picture picture() const { return card.picture(); }
+
+    /// Brings the host's text screen up to date. Its picture follows video memory by itself, from time to time.
+    void show_cells();
+
+    Host& host;
+    const Machine_Configuration configuration;
+    Video_Card card;
+    Dpmi_Host dpmi;
+
+private:
+    bool is_plain_memory(Address address, std::size_t size) const;
+    std::optional<std::uint32_t> video_offset(Address address) const;
+    void show_picture();
+
+    Zeroed_Memory memory{FIRST_MEGABYTE};
+    std::optional<int> waiting_key;
+    double next_key_poll = 0;
+    double next_picture = 0;
+    bool picture_is_seen = false;
+};
+
+/// Replaces the PC that the program runs on.
+void install_machine(Host& host, Machine_Configuration configuration = {});
+
+/// The PC that the program runs on: unless another was installed, the default one on the system's host.
+Machine& pc();
+
+} // namespace halcyra

@@ -1,0 +1,172 @@
+#include "platform/pc/video_card.h"
+
+#include <utility>
+
+namespace halcyra {
+namespace {
+
+constexpr std::array INDEX_PORTS{ATI_EXTENSIONS, SEQUENCER, GRAPHICS_CONTROLLER, CRT_CONTROLLER};
+
+struct Register_Group {
+    Port index_port;
+    std::uint8_t count;
+};
+
+constexpr Register_Group VGA_GROUPS[] = {{SEQUENCER, 5}, {GRAPHICS_CONTROLLER, 9}, {CRT_CONTROLLER, 25}};
+
+constexpr Card_Register DISPLAY_END{CRT_CONTROLLER, 0x01}, OVERFLOW_BITS{CRT_CONTROLLER, 0x07};
+constexpr Card_Register MAXIMUM_SCAN_LINE{CRT_CONTROLLER, 0x09}, VERTICAL_DISPLAY_END{CRT_CONTROLLER, 0x12};
+constexpr int CHAIN_FOUR = 0x08; ///< in MEMORY_MODE
+
+/// The registers that matter here, as they stand for 320 x 200 pixels.
+constexpr Register_Definition VGA_SETTINGS[] = {
+    {MISC_OUTPUT, 0x63},   {MAP_MASK, 0x0F},          {MEMORY_MODE, 0x0E}, {DISPLAY_END, 0x4F},
+    {OVERFLOW_BITS, 0x1F}, {MAXIMUM_SCAN_LINE, 0x41}, {RETRACE_END, 0x8E}, {VERTICAL_DISPLAY_END, 0x8F},
+};
+
+/// Stretches a value of `bits` bits over 0..255.
+std::uint8_t widened(std::uint32_t value, int bits)
+{
+    const std::uint32_t top_aligned = low_byte(value << (8 - bits));
+    return low_byte(top_aligned | top_aligned >> bits);
+}
+
+Screen_Colour direct_colour(std::uint32_t pixel, const Colour_Fields& fields)
+{
+    const auto channel = [&](const Colour_Field& field) { return widened(pixel >> field.position, field.size); };
+    return {channel(fields[0]), channel(fields[1]), channel(fields[2])};
+}
+
+} // namespace
+
+Video_Card::Video_Card(const Chipset& fitted, std::uint32_t memory_size)
+    : extensions(&fitted), address_mask(memory_size - 1), memory(memory_size)
+{
+    set_text_mode();
+}
+
+void Video_Card::set_text_mode()
+{
+    reset(Mode::Text);
+}
+
+void Video_Card::set_vga_mode()
+{
+    reset(Mode::VGA);
+}
+
+void Video_Card::set_extended_mode(const Raster& layout)
+{
+    extended_raster = layout;
+    reset(Mode::Extended);
+}
+
+void Video_Card::reset(Mode new_mode)
+{
+    mode = new_mode;
+    for (const Port port : INDEX_PORTS)
+        registers.define(Register_Definition{{port}});
+    for (const auto& [port, count] : VGA_GROUPS)
+        for (std::uint8_t index = 0; index < count; ++index)
+            registers.define(Register_Definition{{port, index}});
+    registers.define(VGA_SETTINGS);
+    registers.define(extensions->registers);
+    window_offset = 0;
+    decode_registers();
+    if (shows_graphics()) {
+        memory = Zeroed_Memory(memory_size());
+        dac = {};
+        changed = {0, address_mask};
+    }
+}
+
+void Video_Card::decode_registers()
+{
+    chained = registers[MEMORY_MODE] & CHAIN_FOUR;
+    plane_mask = registers[MAP_MASK];
+    if (extensions->window_offset)
+        window_offset = extensions->window_offset(registers);
+}
+
+Card_Register Video_Card::register_at(Port port) const
+{
+    for (const Port index_port : INDEX_PORTS)
+        if (port == index_port + 1)
+            return {index_port, registers[{index_port}]};
+    return {port};
+}
+
+std::uint8_t Video_Card::in8(Port port) const
+{
+    return registers[port == MISC_OUTPUT_READ ? MISC_OUTPUT : register_at(port)];
+}
+
+void Video_Card::out8(Port port, std::uint8_t value)
+{
+    const Card_Register target = register_at(port);
+    if (target.port == CRT_CONTROLLER && target.index && target.index <= OVERFLOW_BITS.index
+        && (registers[RETRACE_END] & TIMING_PROTECTED))
+        return;
+    // The lock reads 1 once the key has been written to it, and 0 after anything else.
+    if (target == CIRRUS_LOCK)
+        value = value == registers[CIRRUS_KEY];
+    registers.write(target, value);
+    if (std::ranges::find(INDEX_PORTS, port) == INDEX_PORTS.end())
+        decode_registers();
+}
+
+void Video_Card::set_dac_entry(std::uint8_t index, int red, int green, int blue)
+{
+    dac[index] = {widened(red, 6), widened(green, 6), widened(blue, 6)};
+    changed = {0, address_mask};
+}
+
+std::uint8_t Video_Card::read(std::uint32_t offset) const
+{
+    return memory[(chained ? window_offset + offset : offset * PLANES) & address_mask];
+}
+
+void Video_Card::write_planes(std::uint32_t offset, std::uint8_t value)
+{
+    for (int plane = 0; plane < PLANES; ++plane)
+        if (plane_mask >> plane & 1)
+            store(offset * PLANES + plane, value);
+}
+
+/// The standard mode is whatever the CRT controller has been told to scan.
+Raster Video_Card::raster() const
+{
+    if (mode != Mode::VGA)
+        return mode == Mode::Extended ? extended_raster : Raster{};
+    const int overflow = registers[OVERFLOW_BITS];
+    const int last_line = registers[VERTICAL_DISPLAY_END] | (overflow >> 1 & 1) << 8 | (overflow >> 6 & 1) << 9;
+    const int lines_per_row = (registers[MAXIMUM_SCAN_LINE] & 0x1F) + 1;
+    return {(registers[DISPLAY_END] + 1) * PLANES, (last_line + 1) / lines_per_row};
+}
+
+Screen_Picture Video_Card::picture_rows(int first_row, int end_row) const
+{
+    const Raster layout = raster();
+    Screen_Picture band{layout.width, layout.height, first_row, {}};
+    band.pixels.resize(std::max(end_row - first_row, 0) * layout.width);
+    std::uint32_t address = first_row * layout.pitch();
+    for (Screen_Colour& colour : band.pixels) {
+        std::uint32_t pixel = 0;
+        for (int byte = 0; byte < layout.pixel_size(); ++byte)
+            pixel |= std::uint32_t{memory[address++ & address_mask]} << 8 * byte;
+        colour = layout.bits_per_pixel == 8 ? dac[pixel] : direct_colour(pixel, layout.fields);
+    }
+    return band;
+}
+
+Screen_Picture Video_Card::take_changed_rows()
+{
+    const Raster layout = raster();
+    const auto row_of = [&](std::uint32_t address) { return static_cast<int>(address) / layout.pitch(); };
+    const auto [first, last] = std::exchange(changed, {});
+    if (first > last)
+        return picture_rows(0, 0);
+    return picture_rows(std::min(row_of(first), layout.height), std::min(row_of(last) + 1, layout.height));
+}
+
+} // namespace halcyra

@@ -1,0 +1,94 @@
+// The video card: its registers, its memory behind the graphics window, and the picture that these make.
+#pragma once
+
+#include "platform/host/screens.h"
+#include "platform/host/zeroed_memory.h"
+#include "platform/pc/chipsets.h"
+
+#include <algorithm>
+
+namespace halcyra {
+
+class Video_Card {
+public:
+    /// The size of the memory is a power of two; addresses beyond it wrap round.
+    Video_Card(const Chipset& fitted, std::uint32_t memory_size);
+
+    const Chipset& chipset() const { return *extensions; }
+    std::uint32_t memory_size() const { return address_mask + 1; }
+
+    // Each of these resets the registers and shows bank 0; a graphics mode starts black.
+    void set_text_mode();
+    void set_vga_mode();
+    void set_extended_mode(const Raster& layout);
+    bool shows_graphics() const { return mode != Mode::Text; }
+
+    std::uint8_t in8(Port port) const;
+    void out8(Port port, std::uint8_t value);
+
+    /// The components run from 0 to 63.
+    void set_dac_entry(std::uint8_t index, int red, int green, int blue);
+
+    /// Moves the graphics window as the VESA BIOS does, behind the registers' back.
+    void move_window(std::uint32_t offset) { window_offset = offset; }
+
+    /// Whether text memory is hidden behind another part of video memory, as the graphics window shows it.
+    bool text_is_shifted() const
+    {
+        return extensions->offset_shifts_text && !shows_graphics() && (window_offset & address_mask) != 0;
+    }
+
+    // Through the graphics window.
+    std::uint8_t read(std::uint32_t offset) const;
+    void write(std::uint32_t offset, std::uint8_t value)
+    {
+        if (chained)
+            store(window_offset + offset, value);
+        else
+            write_planes(offset, value);
+    }
+
+    Screen_Picture picture() const { return picture_rows(0, raster().height); }
+
+    /// The rows that have changed since the last call.
+    Screen_Picture take_changed_rows();
+
+private:
+    enum class Mode { Text, VGA, Extended };
+    static constexpr int PLANES = 4;
+
+    void reset(Mode new_mode);
+    void decode_registers();
+    Card_Register register_at(Port port) const;
+    void write_planes(std::uint32_t offset, std::uint8_t value);
+    Raster raster() const;
+    Screen_Picture picture_rows(int first_row, int end_row) const;
+
+    void store(std::uint32_t address, std::uint8_t value)
+    {
+        address &= address_mask;
+        memory[address] = value;
+        changed.first = std::min(changed.first, address);
+        changed.last = std::max(changed.last, address);
+    }
+
+    struct Address_Range {
+        std::uint32_t first = UINT32_MAX, last = 0;
+    };
+
+    const Chipset* extensions;
+    std::uint32_t address_mask;
+    Zeroed_Memory memory;
+    Register_File registers;
+    std::array<Screen_Colour, 256> dac{};
+    Mode mode = Mode::Text;
+    Raster extended_raster;
+    Address_Range changed;
+
+    // What the registers amount to
+    std::uint32_t window_offset = 0;
+    bool chained = true; ///< bytes go to the four planes in turn, so that memory looks flat
+    int plane_mask = 0;
+};
+
+} // namespace halcyra
