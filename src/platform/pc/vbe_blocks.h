@@ -11,7 +11,7 @@ static_assert(std::endian::native == std::endian::little, "records are copied to
 
 constexpr std::uint16_t VBE_SUCCESS = 0x004F, VBE_FAILURE = 0x014F;
 constexpr std::uint16_t END_OF_MODE_LIST = 0xFFFF;
-constexpr std::array VBE_SIGNATURE{'V', 'E', 'S', 'A'};
+constexpr std::array<char, 4> VBE_SIGNATURE{'V', 'E', 'S', 'A'};
 
 struct Far_Pointer {
     std::uint16_t offset = 0, segment = 0;
