@@ -28,7 +28,7 @@ Machine::Machine(Host& surroundings, Machine_Configuration chosen)
            configuration.video_memory)
 {
     load_video_rom(*this);
-    call_video_bios(*this, {.eax = SET_MODE + COLOUR_TEXT_MODE});
+    call_video_bios(*this, {.eax = COLOUR_TEXT_MODE});
 }
 
 Registers Machine::interrupt(std::uint8_t number, const Registers& registers)

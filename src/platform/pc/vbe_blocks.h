@@ -20,9 +20,9 @@ struct Far_Pointer {
 struct VbeInfoBlock {
     std::array<char, 4> VbeSignature{};
     std::uint16_t VbeVersion = 0;
-    Far_Pointer OemStringPtr;
+    Far_Pointer OemStringPtr{};
     std::array<std::uint8_t, 4> Capabilities{};
-    Far_Pointer VideoModePtr;
+    Far_Pointer VideoModePtr{};
     std::uint16_t TotalMemory = 0; ///< in 64 KB
     std::array<std::uint8_t, 492> Reserved{};
 };
@@ -51,13 +51,13 @@ struct ModeInfoBlock {
     std::uint8_t WinAAttributes = 0, WinBAttributes = 0;
     std::uint16_t WinGranularity = 0, WinSize = 0; ///< in KB
     std::uint16_t WinASegment = 0, WinBSegment = 0;
-    Far_Pointer WinFuncPtr;
+    Far_Pointer WinFuncPtr{};
     std::uint16_t BytesPerScanLine = 0;
     std::uint16_t XResolution = 0, YResolution = 0;
     std::uint8_t XCharSize = 0, YCharSize = 0, NumberOfPlanes = 0, BitsPerPixel = 0, NumberOfBanks = 0;
     std::uint8_t MemoryModel = 0, BankSize = 0, NumberOfImagePages = 0, Reserved = 0;
     Colour_Fields Fields{};
-    Colour_Field RsvdField;
+    Colour_Field RsvdField{};
     std::array<std::uint8_t, 217> Rest{};
 };
 static_assert(sizeof(ModeInfoBlock) == 256);
