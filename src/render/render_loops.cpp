@@ -2,6 +2,7 @@
 
 #include "core/abort_report.h"
 #include "core/messages.h"
+#include "core/options.h"
 #include "imagefiles/output_file.h"
 #include "platform/dos/display.h"
 #include "platform/dos/platform.h"
