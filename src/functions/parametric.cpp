@@ -123,6 +123,10 @@ constexpr Shape_Methods<Parametric> PARAMETRIC_METHODS{
     .Normal = Parametric_Normal,
     .Transform = compose_transform<Compute_Parametric_BBox>,
     .Invert = ignore_inversion,
+    .Image_Coordinates =
+        [](const Intersection& hit) {
+            return UV_Vect{hit.d1, hit.d2};
+        },
 };
 
 } // namespace

@@ -80,6 +80,8 @@ struct Method_Table {
     void (*Destroy)(Object*);
     /// Appends the textures that apply at a hit. Asked only of an object with MULTITEXTURE_FLAG.
     void (*Collect_Textures)(const Object&, const Intersection&, Weighted_Textures&);
+    /// Where an image of map type 8 is read. Null for every kind whose UVCoord serves for that too.
+    UV_Vect (*Image_Coordinates)(const Intersection&);
 };
 
 /// An Owned<Object> holds an object of any kind, and copies and destroys the whole of it.

@@ -125,6 +125,7 @@ struct Shape_Methods {
     void (*Transform)(Shape&, const halcyra::Transform&);
     void (*Invert)(Shape&) = toggle_inversion<Shape>;
     void (*Collect_Textures)(const Shape&, const Intersection&, Weighted_Textures&) = no_textures_of_parts<Shape>;
+    UV_Vect (*Image_Coordinates)(const Intersection&) = nullptr;
 };
 
 /// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.
@@ -153,6 +154,7 @@ constexpr Method_Table method_table()
         on_shape<Shape, METHODS.Invert>,
         [](Object* object) { Ownership<Shape>::destroy(static_cast<Shape*>(object)); },
         on_shape<Shape, METHODS.Collect_Textures>,
+        METHODS.Image_Coordinates,
     };
 }
 

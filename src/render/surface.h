@@ -25,6 +25,8 @@ struct Surface {
         if (may_need_uv())
             pattern_hit.uv = object.Methods->UVCoord(object, hit);
         texturing_point = object.Flags.has(UV_FLAG) ? Vector{pattern_hit.uv.u, pattern_hit.uv.v, 0} : hit.IPoint;
+        if (object.Methods->Image_Coordinates)
+            pattern_hit.uv = object.Methods->Image_Coordinates(hit);
     }
 
     /// The normal as a layer bends it, which is also what patterns see from then on.

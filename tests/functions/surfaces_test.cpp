@@ -159,6 +159,18 @@ TEST_F(Function_Shape, AParametricSurfaceIsHitWhereItIsAlongAndAlmostAlongAnAxis
     EXPECT_THAT(depths_along(*wall, {{-3, 0.4, 0.3}, {1, 0, 1e-6}}), Pointwise(DoubleNear(0.002), {3.2}));
 }
 
+TEST_F(Function_Shape, AnImageOfMapType8FollowsTheParametersOfACopiedSurface)
+{
+    const Workspace folder;
+    folder.write("pair.ppm", std::string("P6 2 1 255\n\xff\0\0\0\xff\0", 17));
+    const Picture picture = folder.render(R"(camera { location -z }
+        #declare Sheet = parametric { function v - 0.5, u - 0.5, 0 <0, 0>, <1, 1>
+            pigment { image_map { ppm "pair.ppm" map_type 8 } } finish { ambient 1 } }
+        object { Sheet })");
+    EXPECT_EQ(picture.at(16, 24), (Pixel{255, 0, 0}));
+    EXPECT_EQ(picture.at(16, 8), (Pixel{0, 255, 0}));
+}
+
 TEST_F(Function_Shape, AFunctionPatternAgreesWithTheGradientItDescribes)
 {
     const std::string map = " color_map { [0 rgb x] [1 rgb y] } } }";
