@@ -5,6 +5,9 @@
 
 namespace halcyra {
 
+/// Forgets all open braces.
+void Reset_Brace_Stack();
+
 /// Requires '{', and remembers the current token as the statement that it opens.
 void expect_open_brace();
 void expect_close_brace();

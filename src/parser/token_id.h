@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace halcyra {
 
@@ -73,6 +74,22 @@ enum class Token_Id : std::uint16_t {
 };
 // clang-format on
 #pragma GCC diagnostic pop
+
+/// The group of a float function, vector function or colour keyword; any other id is its own.
+constexpr Token_Id folded(Token_Id id)
+{
+    return id > Token_Id::Transmit   ? id
+        : id >= Token_Id::Alpha      ? Token_Id::Colour_Keyword
+        : id >= Token_Id::Max_Extent ? Token_Id::Vector_Function
+                                     : Token_Id::Float_Function;
+}
+
+struct Reserved_Word {
+    Token_Id id;
+    const char* text;
+};
+
+std::span<const Reserved_Word> reserved_words();
 
 /// How a token is spelled, or what messages call it.
 const char* token_text(Token_Id id);

@@ -1,0 +1,306 @@
+#include "parser/scanner.h"
+
+#include "core/messages.h"
+#include "core/text.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace halcyra {
+namespace {
+
+constexpr std::size_t LONGEST_TOKEN = 125;
+constexpr int ECHO_LINE_COUNT = 5;
+constexpr std::size_t ECHO_LINE_LENGTH = 181; // a longer line counts as several
+constexpr std::size_t ECHO_HISTORY_SIZE = 8192;
+constexpr char CONTROL_Z = 26;
+
+struct Scanner {
+    Source_Position position;
+    const char* end = nullptr;
+
+    Shared<Source_File> token_file; ///< null when it is the file in hand
+    int token_line = 1;
+
+    // The echo is put together only for an error, from what was read up to the last jump and what has been read since.
+    std::string echo_history;
+    const char* jump_target = nullptr;
+} scanner;
+
+/// The one-character token of each character; End_Of_File for one that makes none.
+constexpr auto PUNCTUATION = [] {
+    using enum Token_Id;
+    constexpr std::pair<char, Token_Id> marks[] = {
+        {'!', Exclamation},   {'#', Hash},         {'$', Dollar},      {'%', Percent},       {'&', Ampersand},
+        {'\'', Single_Quote}, {'(', Left_Paren},   {')', Right_Paren}, {'*', Star},          {'+', Plus},
+        {',', Comma},         {'-', Minus},        {'.', Period},      {'/', Slash},         {':', Colon},
+        {';', Semicolon},     {'<', Left_Angle},   {'=', Equals},      {'>', Right_Angle},   {'?', Question},
+        {'@', At_Sign},       {'[', Left_Bracket}, {'\\', Backslash},  {']', Right_Bracket}, {'^', Caret},
+        {'`', Back_Quote},    {'{', Left_Brace},   {'|', Bar},         {'}', Right_Brace},   {'~', Tilde},
+    };
+    std::array<Token_Id, 256> table{};
+    table.fill(End_Of_File);
+    for (const auto& [character, id] : marks)
+        table[static_cast<unsigned char>(character)] = id;
+    return table;
+}();
+
+constexpr bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+const char* first_character(const Source_File& file)
+{
+    return reinterpret_cast<const char*>(file.bytes.data());
+}
+
+/// Takes the next character if it is `c`. There is always one, unless a line feed has just been taken.
+bool take(char c)
+{
+    if (*scanner.position.next != c)
+        return false;
+    ++scanner.position.next;
+    return true;
+}
+
+/// The next character of a comment or a string, in which the file must not end.
+char take_enclosed(const char* complaint)
+{
+    if (scanner.position.next == scanner.end)
+        Fatal_Error("%s", complaint);
+    const char c = *scanner.position.next++;
+    scanner.position.line += c == '\n';
+    return c;
+}
+
+void note_token_start()
+{
+    scanner.token_line = scanner.position.line;
+    if (scanner.token_file)
+        scanner.token_file = nullptr;
+}
+
+void check_length(std::size_t length)
+{
+    if (length > LONGEST_TOKEN)
+        Fatal_Error("String too long.");
+}
+
+void skip_line_comment()
+{
+    while (*scanner.position.next != '\n' && *scanner.position.next != '\r')
+        ++scanner.position.next;
+}
+
+void skip_block_comment()
+{
+    for (std::size_t depth = 1; depth > 0;) {
+        const char c = take_enclosed("No */ closing comment found.");
+        if (c == '*' && take('/'))
+            --depth;
+        else if (c == '/' && take('*'))
+            ++depth;
+    }
+}
+
+double scan_number()
+{
+    const char* const start = scanner.position.next;
+    const Decimal number = read_decimal(start, scanner.end);
+    scanner.position.next = number.end;
+
+    // An exponent without digits belongs to the number and means nothing.
+    const auto has_exponent = [&] {
+        return std::string_view(start, number.end).find_first_of("eE") != std::string_view::npos;
+    };
+    if (lower_case(*number.end) == 'e' && !has_exponent()) {
+        ++scanner.position.next;
+        if (!take('+'))
+            take('-');
+    }
+    check_length(scanner.position.next - start + (*start == '.'));
+    return number.value;
+}
+
+void scan_word(std::string& text)
+{
+    const char* const start = scanner.position.next;
+    const char* next = start;
+    while (is_letter(*next) || is_digit(*next))
+        ++next;
+    scanner.position.next = next;
+    check_length(next - start);
+    text.assign(std::string_view(start, next));
+}
+
+void scan_string(std::string& text)
+{
+    text.clear();
+    for (char c; (c = take_enclosed("No end quote for string.")) != '"';) {
+        if (c == '\\') {
+            const char escaped = *scanner.position.next;
+            if (escaped == '\n' || escaped == '\r')
+                Fatal_Error("Unterminated string literal.");
+            if (take('"') || take('\\'))
+                c = escaped;
+        }
+        text += c;
+        check_length(text.size());
+    }
+    text.resize(std::min(text.size(), text.find('\0')));
+}
+
+Token_Id scan_punctuation(char c)
+{
+    using enum Token_Id;
+    const Token_Id id = PUNCTUATION[static_cast<unsigned char>(c)];
+    switch (id) {
+    case Exclamation: return take('=') ? Not_Equal : id;
+    case Left_Angle: return take('=') ? Less_Or_Equal : id;
+    case Right_Angle: return take('=') ? Greater_Or_Equal : id;
+    case End_Of_File: Fatal_Error("Illegal character in input file, value is %02x.\n", static_cast<unsigned char>(c));
+    default: return id;
+    }
+}
+
+/// The end of a text: its unfinished last line and the four lines before that.
+std::string_view last_echo_lines(std::string_view text)
+{
+    const auto start_of_line_at = [&](std::size_t index) {
+        const std::size_t start = text.substr(0, index).rfind('\n') + 1;
+        return index - (index - start) % ECHO_LINE_LENGTH;
+    };
+    std::size_t start = start_of_line_at(text.size());
+    for (int lines = 1; lines < ECHO_LINE_COUNT && start > 0; ++lines)
+        start = start_of_line_at(start - 1);
+    return text.substr(start);
+}
+
+void update_echo_history()
+{
+    const std::string_view read(std::exchange(scanner.jump_target, scanner.position.next), scanner.position.next);
+    scanner.echo_history += read.size() > ECHO_HISTORY_SIZE ? last_echo_lines(read) : read;
+    if (scanner.echo_history.size() > ECHO_HISTORY_SIZE)
+        scanner.echo_history.erase(0, scanner.echo_history.size() - last_echo_lines(scanner.echo_history).size());
+}
+
+} // namespace
+
+Source_Position start_of_source(std::string name, File_Bytes bytes)
+{
+    bytes.push_back('\n');
+    const auto file = tracked_share<Source_File>("source file", Source_File{std::move(name), std::move(bytes)});
+    return {file, first_character(*file)};
+}
+
+Source_Position start_of_source(const Library_File& file)
+{
+    return start_of_source(file.path, read_to_end(*file.file, file.path));
+}
+
+const Source_Position& scan_position()
+{
+    return scanner.position;
+}
+
+void scan_from(Source_Position position)
+{
+    update_echo_history();
+    if (!scanner.token_file)
+        scanner.token_file = scanner.position.file;
+    scanner.position = std::move(position);
+    scanner.jump_target = scanner.position.next;
+    scanner.end = first_character(*scanner.position.file) + scanner.position.file->bytes.size();
+}
+
+void Reset_Scanner()
+{
+    scanner = {};
+}
+
+Token_Id scan_token(Token& token)
+{
+    while (skip_space()) {
+        note_token_start();
+        const char* const start = scanner.position.next;
+        const char c = *start;
+        if (is_digit(c) || (c == '.' && is_digit(start[1]))) {
+            token.number = scan_number();
+            return Token_Id::Float_Constant;
+        }
+        if (is_letter(c)) {
+            scan_word(token.text);
+            return Token_Id::Undeclared_Identifier;
+        }
+        ++scanner.position.next;
+        if (c == '"') {
+            scan_string(token.text);
+            return Token_Id::String_Literal;
+        }
+        if (c == '/' && take('/'))
+            skip_line_comment();
+        else if (c == '/' && take('*'))
+            skip_block_comment();
+        else if (c != '\0' && c != CONTROL_Z)
+            return scan_punctuation(c);
+    }
+    return Token_Id::End_Of_File;
+}
+
+bool skip_space()
+{
+    const char* next = scanner.position.next;
+    for (; next != scanner.end && is_space(*next); ++next)
+        scanner.position.line += *next == '\n';
+    scanner.position.next = next;
+    return next != scanner.end;
+}
+
+bool next_character_is(char c)
+{
+    return skip_space() && *scanner.position.next == c;
+}
+
+Decimal read_decimal(const char* begin, const char* end)
+{
+    // Short whole numbers, which are most of a mesh, are exact without the general conversion.
+    constexpr std::ptrdiff_t EXACT_DIGITS = 15;
+    const char* next = begin;
+    std::int64_t whole = 0;
+    for (; next != end && next - begin < EXACT_DIGITS && is_digit(*next); ++next)
+        whole = 10 * whole + (*next - '0');
+    if (next == end || !(is_digit(*next) || *next == '.' || lower_case(*next) == 'e'))
+        return {static_cast<double>(whole), next};
+
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range)
+        value = std::strtod(std::string(begin, stop).c_str(), nullptr); // infinity or zero
+    return {value, stop};
+}
+
+Source_Location token_location()
+{
+    const Shared<Source_File>& file = scanner.token_file ? scanner.token_file : scanner.position.file;
+    return {file ? file->name.c_str() : nullptr, scanner.token_line};
+}
+
+std::string echo_lines()
+{
+    update_echo_history();
+    return std::string(last_echo_lines(scanner.echo_history));
+}
+
+void end_echo_line()
+{
+    update_echo_history();
+    scanner.echo_history += '\n';
+}
+
+} // namespace halcyra

@@ -1,0 +1,29 @@
+#include "support/scene_text.h"
+
+#include "parser/object_statements.h"
+#include "parser/scene.h"
+#include "render/frame.h"
+
+namespace halcyra {
+
+Scene_Text::Scene_Text(const std::string& text)
+{
+    workspace.write("scene.hcy", text);
+    options.input_file_name = workspace.path("scene.hcy");
+    Begin_Parse();
+}
+
+Scene_Text::~Scene_Text()
+{
+    End_Parse();
+    Destroy_Scene();
+    options = saved_options;
+}
+
+Owned<Object> object_from_text(const std::string& text)
+{
+    const Scene_Text scene(text);
+    return parse_required_object();
+}
+
+} // namespace halcyra
