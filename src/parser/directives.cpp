@@ -10,9 +10,11 @@
 #include "parser/syntax.h"
 #include "parser/tokenizer_control.h"
 #include "parser/user_files.h"
-#include "platform/host/programs.h"
 
 namespace halcyra {
+
+void run_shell_command(std::string_view command);
+
 namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 31;
