@@ -1,5 +1,7 @@
 #include "textures/blend_map.h"
 
+#include "core/messages.h"
+
 namespace halcyra {
 namespace {
 
@@ -26,7 +28,38 @@ constexpr Entry BRICK_MAP[] = {{0, {0.5f, 0.5f, 0.5f}}, {1, {0.6f, 0.15f, 0.15f}
 constexpr Entry HEXAGON_MAP[] = {{0, BLUE}, {1, GREEN}, {2, RED}};
 constexpr Entry CHECKER_MAP[] = {{0, BLUE}, {1, GREEN}};
 
+/// Maps are finished, evaluated and freed by recursion.
+constexpr int MAX_MAP_DEPTH = 1000;
+
+int depth_within(const auto&)
+{
+    return 0;
+}
+
+template <class Pattern>
+int depth_within(const Owned<Pattern>& pattern)
+{
+    return pattern && pattern->Map ? pattern->Map->Depth : 0;
+}
+
+int depth_within(const Shared<Texture>& texture)
+{
+    return depth_within(texture->Pattern);
+}
+
 } // namespace
+
+Shared<Blend_Map> share_blend_map(Blend_Map map)
+{
+    const auto measure = [&](const auto& entries) {
+        for (const auto& entry : entries)
+            map.Depth = std::max(map.Depth, 1 + depth_within(entry.item));
+    };
+    std::visit(measure, map.Entries);
+    if (map.Depth > MAX_MAP_DEPTH)
+        Fatal_Error("Maps are nested too deeply.");
+    return tracked_share<Blend_Map>("blend map", std::move(map));
+}
 
 std::span<const Blend_Map_Entry<Colour>> default_colour_map(Pattern_Type type)
 {

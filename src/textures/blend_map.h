@@ -33,12 +33,16 @@ struct Blend_Map {
     std::variant<Blend_Entries<Colour>, Blend_Entries<Owned<Pigment>>, Blend_Entries<Owned<Tnormal>>,
                  Blend_Entries<Shared<Texture>>, Blend_Entries<Slope_Point>>
         Entries;
+    int Depth = 1; ///< of the maps that lie within one another from here
 };
+
+/// Takes a filled map. Declarations can pile maps up without end, so too deep a one is a fatal error.
+Shared<Blend_Map> share_blend_map(Blend_Map map);
 
 template <class Item>
 Shared<Blend_Map> Create_Blend_Map(Blend_Type type, Blend_Entries<Item> entries)
 {
-    return tracked_share<Blend_Map>("blend map", Blend_Map{type, std::move(entries)});
+    return share_blend_map({type, std::move(entries)});
 }
 
 /// The entries of a pattern's map; none when it has no map, or one of other items.

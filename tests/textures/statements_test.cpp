@@ -103,6 +103,8 @@ TEST(Texture_Statements, Errors)
         {"pigment { bozo color_map { [0", "End of File found"},
         {"pigment { bozo color_map { #while (1) [0 rgb 1] #end } }", "Blend_Map too long."},
         {"pigment { bozo pigment_map { #while (1) [0 rgb 1] #end } }", "Blend_Map too long"},
+        {"#declare P = pigment { bozo } #while (1) #declare P = pigment { bozo pigment_map { [0 P] } } #end",
+         "Maps are nested too deeply."},
         {"pigment { bozo mortar 1 }", "'mortar' cannot be used non-brick."},
         {"pigment { bozo solid }", "'solid' can only be used in a crackle statement."},
         {"pigment { slope 0 }", "Zero length for both slope and gradient."},
