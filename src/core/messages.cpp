@@ -15,22 +15,25 @@ namespace {
 std::array<File, STREAM_COUNT> stream_files;
 
 /// Flushes at once, so that the file is complete however the run ends.
-void write_to_file(Stream stream, const std::string& text)
+void write_to_file(Stream stream, const std::string& text, bool already_failing)
 {
     File& file = stream_files[stream];
     if (!file || (write_text(*file, text) && std::fflush(file.get()) == 0))
         return;
-    const char* const reason = std::strerror(errno);
+    const std::string error = formatted("Error writing stream file %s: %s.\n",
+                                        options.streams[stream].file_name.c_str(), std::strerror(errno));
     file.reset();
-    Fatal_Error("Error writing stream file %s: %s.\n", options.streams[stream].file_name.c_str(), reason);
+    if (!already_failing)
+        exit_with_error(error);
+    Fatal_Window_Out(error);
 }
 
 void write_to_stream(Stream stream, void (&window_out)(std::string_view), const std::string& text)
 {
     if (options.streams[stream].console)
         window_out(text);
-    write_to_file(stream, text);
-    write_to_file(ALL_STREAM, text);
+    write_to_file(stream, text, stream == FATAL_STREAM);
+    write_to_file(ALL_STREAM, text, stream == FATAL_STREAM);
 }
 
 } // namespace

@@ -29,6 +29,16 @@ bool equal_ignoring_case(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, {}, lower_case, lower_case);
 }
 
+bool begins_ignoring_case(std::string_view text, std::string_view prefix)
+{
+    return equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view without_leading_blanks(std::string_view text)
+{
+    return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+}
+
 std::string_view without_trailing_blanks(std::string_view text)
 {
     return text.substr(0, text.find_last_not_of(" \t") + 1);

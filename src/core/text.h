@@ -27,7 +27,9 @@ constexpr bool is_digit(char c)
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b);
+bool begins_ignoring_case(std::string_view text, std::string_view prefix);
 
+std::string_view without_leading_blanks(std::string_view text);
 std::string_view without_trailing_blanks(std::string_view text);
 
 } // namespace halcyra

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/polynomial_roots.h"
+
+#include <span>
+
+namespace halcyra {
+
+/// Adds the roots in (0, 1e7], in increasing order, of a polynomial of order 2 or more with its highest power first.
+void sturm_roots(std::span<const double> coefficients, Roots& roots);
+
+} // namespace halcyra
