@@ -1,4 +1,96 @@
-int main()
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/option_text.h"
+#include "driver/animation.h"
+#include "driver/exit.h"
+#include "driver/help.h"
+#include "driver/option_summary.h"
+#include "driver/output_image.h"
+#include "driver/render_window.h"
+#include "platform/dos/platform.h"
+#include "textures/noise.h"
+
+#include <cstdlib>
+#include <span>
+
+namespace halcyra {
+namespace {
+
+using Arguments = std::span<const char* const>;
+
+void greet(Arguments arguments)
 {
-    return 0;
+    Run_Stage = Stage::Banner;
+    Show_Banner();
+    if (arguments.empty())
+        Help_Pager();
+    Show_Credits();
+    Print_Platform_Credits();
+}
+
+/// What is read later overrides what was read earlier.
+void read_options(Arguments arguments)
+{
+    Run_Stage = Stage::Environment;
+    Process_Ini_Environment();
+    Run_Stage = Stage::INI_File;
+    Process_Default_Ini();
+    Run_Stage = Stage::Command_Line;
+    Parse_Command_Line(arguments);
+}
+
+void settle_options()
+{
+    set_scene_name();
+    Open_Message_Files();
+    Write_INI();
+    settle_animation();
+    settle_preview_and_window();
+    choose_output_format();
+    Echo_Options();
+}
+
+[[noreturn]] void run(Arguments arguments)
+{
+    Init_Memory_Tracking();
+    Platform_Init();
+    greet(arguments);
+    read_options(arguments);
+    settle_options();
+    Initialize_Noise();
+    render_animation();
+    Exit_Program(EXIT_DONE);
+}
+
+} // namespace
+} // namespace halcyra
+
+// Texts live on the standard library's heap. When that runs out, the program ends as it does for a tracked block.
+
+void* operator new(std::size_t size)
+{
+    void* const block = std::malloc(size);
+    if (!block && size > 0)
+        halcyra::Out_Of_Memory("text", size);
+    return block;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+int main(int argc, char** argv)
+{
+    halcyra::run(std::span(argv, argc).subspan(argc > 0 ? 1 : 0));
 }

@@ -1,0 +1,13 @@
+// The part of the picture that is traced, and the block sizes of its preview.
+#pragma once
+
+namespace halcyra {
+
+/// Checks the picture's size, and turns the rows and columns as the user gave them (counted from 1, or as fractions)
+/// into 0-based starts and exclusive ends.
+void settle_preview_and_window();
+
+/// Settles the window anew from what the user gave, for a picture whose size has changed.
+void resettle_window();
+
+} // namespace halcyra
