@@ -8,8 +8,8 @@
 #include "driver/render_frame.h"
 #include "driver/shellouts.h"
 #include "imagefiles/output_file.h"
+#include "parser/scene.h"
 #include "parser/syntax.h"
-#include "parser/tokenizer.h"
 #include "platform/dos/display.h"
 #include "platform/dos/platform.h"
 #include "platform/dos/text_windows.h"
@@ -65,7 +65,7 @@ void end_user_abort()
     if (Run_Shellout(USER_ABORT) == Shellout_Action::Fatal_Error)
         return Fatal_Message("\nFatal error in User_Abort_Command.\n");
     Status_Line_Out("\nUser abort.\n");
-    Close_Tokenizer();
+    End_Parse();
     Exit_Program(EXIT_USER_ABORT);
 }
 
@@ -94,7 +94,7 @@ void exit_with_error(const std::string& message)
         Fatal_Message("Check that the file is in a directory specifed with a +L switch\n"
                       "or 'Library_Path=' .INI item.  Standard include files are in the\n"
                       "include directory or folder. Please read your documentation carefully.\n");
-    Close_Tokenizer();
+    End_Parse();
     Run_Shellout(FATAL_ERROR);
     Exit_Program(EXIT_FATAL_ERROR);
 }

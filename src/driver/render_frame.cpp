@@ -33,7 +33,7 @@ void parse()
     Parse_Scene();
     scene_parsed = true;
 
-    if (options.Radiosity)
+    if (std::exchange(experimental_radiosity, false) || options.Radiosity)
         Warning_Message(0,
                         "Warning: This rendering uses the following experimental features:\n radiosity.\n"
                         "The design and implementation of these features is likely to\n"
