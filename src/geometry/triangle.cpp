@@ -6,29 +6,12 @@ namespace halcyra {
 namespace {
 
 constexpr double PARALLEL_TOLERANCE = 1e-10;
-constexpr double VERTEX_TOLERANCE = 1e-10;
 constexpr double BBOX_MARGIN = 1e-10;
 constexpr Closed_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
-/// A point as it is seen along an axis.
-UV_Vect projected(const Vector& point, Axis dropped)
-{
-    return {dropped == X ? point.y : point.x, dropped == Z ? point.y : point.z};
-}
-
-/// Whether `point` lies on or to the left of the line from `from` to `to`.
-bool on_left(const UV_Vect& from, const UV_Vect& to, const UV_Vect& point)
-{
-    const UV_Vect edge = to - from, offset = point - from;
-    return edge.u * offset.v >= edge.v * offset.u;
-}
-
 bool covers(const Triangle& triangle, const Vector& point)
 {
-    const Axis axis = triangle.Projection_Axis;
-    const UV_Vect a = projected(triangle.P1, axis), b = projected(triangle.P2, axis), c = projected(triangle.P3, axis);
-    const UV_Vect p = projected(point, axis);
-    return on_left(a, b, p) && on_left(b, c, p) && on_left(c, a, p);
+    return triangle_covers({triangle.P1, triangle.P2, triangle.P3}, triangle.Projection_Axis, point);
 }
 
 template <class Shape>
@@ -48,19 +31,11 @@ Vector Triangle_Normal(const Triangle& triangle, const Intersection&)
     return triangle.Normal_Vector;
 }
 
-/// The line from P1 through the hit meets the opposite edge. The normal is blended along that edge, then that line.
 Vector Smooth_Triangle_Normal(const Smooth_Triangle& triangle, const Intersection& hit)
 {
-    const Vector offset = hit.IPoint - triangle.P1;
-    const double to_edge = dot(offset, triangle.Perp);
-    if (to_edge < VERTEX_TOLERANCE)
-        return triangle.N1;
-
-    const Axis k = triangle.Interpolation_Axis;
-    const double along_edge =
-        (offset[k] / to_edge + triangle.P1[k] - triangle.P2[k]) / (triangle.P3[k] - triangle.P2[k]);
-    return unit_normal_along(triangle.N1
-                             + to_edge * (triangle.N2 - triangle.N1 + along_edge * (triangle.N3 - triangle.N2)));
+    return unit_normal_along(blended_normal({triangle.P1, triangle.P2, triangle.P3},
+                                            {triangle.N1, triangle.N2, triangle.N3}, triangle.Perp,
+                                            triangle.Interpolation_Axis, hit.IPoint));
 }
 
 void Compute_Triangle_BBox(Triangle& triangle)
@@ -77,7 +52,7 @@ bool Compute_Triangle(Triangle& triangle, const Vector_Triple& vertices)
     const auto& [a, b, c] = vertices;
     const Vector normal = normalised(cross(a - b, c - b));
     const Axis axis = dominant_axis(normal);
-    const bool clockwise = !on_left(projected(b, axis), projected(c, axis), projected(a, axis));
+    const bool clockwise = is_clockwise(vertices, axis);
     triangle.P1 = clockwise ? b : a;
     triangle.P2 = clockwise ? a : b;
     triangle.P3 = c;
@@ -101,10 +76,7 @@ void Compute_Smooth_Triangle(Smooth_Triangle& triangle, const Vector_Triple& ver
     if (Compute_Triangle(triangle, vertices))
         std::swap(triangle.N1, triangle.N2);
 
-    const Vector edge = normalised(triangle.P2 - triangle.P3);
-    const Vector side = triangle.P1 - triangle.P3;
-    const Vector altitude = dot(edge, side) * edge - side;
-    triangle.Perp = altitude / length_squared(altitude);
+    triangle.Perp = towards_opposite_edge(triangle.P1, triangle.P2, triangle.P3);
     triangle.Interpolation_Axis = dominant_axis(triangle.P3 - triangle.P2);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/object.h"
+#include "geometry/triangle_geometry.h"
 
 namespace halcyra {
 
@@ -25,21 +26,10 @@ struct Smooth_Triangle : Triangle {
     Smooth_Triangle() : Triangle(Smooth_Triangle_Methods) {}
 };
 
-using Vector_Triple = std::array<Vector, 3>;
-
 /// One without an area has DEGENERATE_FLAG.
 Owned<Triangle> Create_Triangle(const Vector_Triple& vertices);
 
 /// So has one whose normals do not all point to the same side of it.
 Owned<Smooth_Triangle> Create_Smooth_Triangle(const Vector_Triple& vertices, const Vector_Triple& normals);
-
-/// The axis of the component of greatest magnitude; of equals, the later one.
-inline Axis dominant_axis(const Vector& vector)
-{
-    const Vector size = component_abs(vector);
-    if (size.y < size.x)
-        return size.z < size.x ? X : Z;
-    return size.z < size.y ? Y : Z;
-}
 
 } // namespace halcyra

@@ -2,6 +2,7 @@
 
 #include "core/options.h"
 #include "geometry/csg.h"
+#include "geometry/multitextured.h"
 #include "geometry/poly.h"
 #include "parser/syntax.h"
 #include "parser/texture_statements.h"
@@ -80,9 +81,19 @@ void finish_interior(Object& object)
         interior.IOR = static_cast<float>(frame.atmosphere_ior);
 }
 
+std::span<const Shared<Texture>> part_textures(const Object& object)
+{
+    if (!object.Flags.has(MULTITEXTURE_FLAG))
+        return {};
+    return static_cast<const Multitextured&>(object).part_textures();
+}
+
+/// An object whose parts all have their own textures needs none itself.
 bool is_opaque(const Object& object)
 {
-    return object.Texture && Test_Opacity(*object.Texture);
+    const auto parts = part_textures(object);
+    return (object.Texture ? Test_Opacity(*object.Texture) : !parts.empty())
+        && std::ranges::all_of(parts, [](const auto& texture) { return Test_Opacity(*texture); });
 }
 
 /// Only these kinds are slower to test than a bounding object, and have no good box of their own.
@@ -120,6 +131,8 @@ void Post_Process_Object(Object& object, const Object* parent)
     if (object.Interior)
         Prepare_Media(object.Interior->Media_List);
     finish_texture(object);
+    for (const auto& texture : part_textures(object))
+        Post_Textures(*texture);
     if (object.Type.has(LIGHT_SOURCE_OBJECT))
         finish_light_source(static_cast<Light_Source&>(object));
     else

@@ -4,6 +4,7 @@
 #include "parser/csg_statements.h"
 #include "parser/function_statements.h"
 #include "parser/light_statements.h"
+#include "parser/mesh_statements.h"
 #include "parser/syntax.h"
 #include "parser/tokenizer.h"
 
@@ -43,6 +44,8 @@ Owned<Object> Parse_Object()
     case Token_Id::Torus: return Parse_Torus();
     case Token_Id::Triangle: return Parse_Triangle();
 
+    case Token_Id::Mesh: return Parse_Mesh();
+    case Token_Id::Mesh2: return Parse_Mesh2();
     case Token_Id::Isosurface: return Parse_Isosurface();
     case Token_Id::Parametric: return Parse_Parametric();
 
