@@ -103,7 +103,7 @@ UV_Vect Mesh_UVCoord(const Mesh& mesh, const Intersection& hit)
     return uv;
 }
 
-void Collect_Mesh_Textures(const Mesh& mesh, const Intersection& hit, Texture_List& textures)
+void Collect_Mesh_Textures(const Mesh& mesh, const Intersection& hit, Weighted_Textures& textures)
 {
     if (const Texture* texture = mesh.texture_of_part(mesh.Data->Surfaces[hit.i1].Texture_Index))
         textures.push_back({texture, 1});
