@@ -128,8 +128,9 @@ const struct {
     {"Torus_gumdrop", surface("-(4*(x^4 + (y^2 + z^2)^2) + 17*x^2*(y^2 + z^2) - 20*R2(x,y,z) + 17)")},
     {"Hunt_surface", surface("-(4*(R2(x,y,z) - 13)^3 + 27*(3*x^2 + y^2 - 4*z^2 - 12)^2)")},
     {"Hyperbolic_torus",
-     surface("-(x^4 + 2*x^2*y^2 - 2*x^2*z^2 - 2(P1^2 + P2^2)*x^2 + y^4 - 2*y^2*z^2 + 2(P1^2 - P2^2)*y^2 + z^4 + 2(P1^2 "
-             "+ P2^2)*z^2 + (P1^2 - P2^2)^2)")},
+     surface(
+         "-(x^4 + 2*x^2*y^2 - 2*x^2*z^2 - 2*(P1^2 + P2^2)*x^2 + y^4 - 2*y^2*z^2 + 2*(P1^2 - P2^2)*y^2 + z^4 + 2*(P1^2 "
+         "+ P2^2)*z^2 + (P1^2 - P2^2)^2)")},
     {"Kampyle_of_Eudoxus", surface("-(y^2 + z^2 - P2^2*x^4 + P1^2*P2^2*x^2)")},
     {"Klein_Bottle",
      surface("-((R2(x,y,z) + 2*y - 1)*((R2(x,y,z) - 2*y - 1)^2 - 8*z^2) + 16*x*z*(R2(x,y,z) - 2*y - 1))")},
