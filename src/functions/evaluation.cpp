@@ -20,7 +20,10 @@ constexpr double NOISE_WIDE_BOX = 8;
 /// Between the points at which it is sampled, a built-in may stray this many times as far as it does at them.
 constexpr double SAMPLED_SPREAD_MARGIN = 2;
 
-int call_depth = 0;
+struct Evaluation_State {
+    int call_depth = 0;
+    double max_gradient = 0; ///< of the function whose bounds are being worked out
+} state;
 
 Extent extent_of(const Interval& x, const Interval& y, const Interval& z)
 {
@@ -47,11 +50,12 @@ double call_builtin(const Function& function, const Arguments<double>& point)
     return function.builtin(function, {point.x, point.y, point.z});
 }
 
-/// No scene can state the max_gradient of a function that is called, so the corners of the box are asked as well.
+/// Sure to hold if the built-in keeps to the outermost function's max_gradient. In case it is steeper, the corners of
+/// the box are asked as well.
 Interval call_builtin(const Function& function, const Arguments<Interval>& box)
 {
     const double centre = function.builtin(function, {box.x.middle(), box.y.middle(), box.z.middle()});
-    double reach = function.max_gradient * length(extent_of(box.x, box.y, box.z).lengths()) / 2;
+    double reach = state.max_gradient * length(extent_of(box.x, box.y, box.z).lengths()) / 2;
     for (const double x : {box.x.low, box.x.high})
         for (const double y : {box.y.low, box.y.high})
             for (const double z : {box.z.low, box.z.high})
@@ -149,6 +153,7 @@ double Evaluate_Function(const Function& function, const Arguments<double>& argu
 Interval Evaluate_Function_Interval(const Function& function, const Arguments<Interval>& box, double width)
 {
     const Interval threshold{function.threshold, function.threshold};
+    state.max_gradient = function.max_gradient;
     if (function.is_compiled())
         return run(function, box) - threshold;
 
@@ -160,13 +165,13 @@ Interval Evaluate_Function_Interval(const Function& function, const Arguments<In
 
 Call_Guard::Call_Guard()
 {
-    if (++call_depth > MAX_CALL_DEPTH)
+    if (++state.call_depth > MAX_CALL_DEPTH)
         Fatal_Error("Functions call one another more than %d levels deep.\n", MAX_CALL_DEPTH);
 }
 
 Call_Guard::~Call_Guard()
 {
-    --call_depth;
+    --state.call_depth;
 }
 
 } // namespace halcyra

@@ -67,6 +67,7 @@ const std::string MESH = "Thread(x, P0, y - P3*cos(Pi*z/P1)) | Thread(x - P0, P0
 const struct {
     const char* name;
     std::string formula;
+    double scale = 1; ///< of P0, to bring a large polynomial within the limit
 } FORMULAS[] = {
     {"R", "R(x,y,z)"},
     {"TH", "Angle(x,z,0)"},
@@ -115,7 +116,8 @@ const struct {
     {"Boy_surface",
      surface("P1*((108*sqrt(2)*x*z*(x^2 - 3*y^2) - 81*(x^2 + y^2)^2 - 72*z^2*(x^2 + y^2) + 4*z^4)*(9*x^2 + 9*y^2 - "
              "2*z^2) + 12*z*(1 - z)*(36*sqrt(2)*y*z*(y^2 - 3*x^2) + 27*(x^2 + y^2)^2 - 24*z^2*(x^2 + y^2) + 4*z^4) + "
-             "64*(1 - z)^3*z^3 - 48*(1 - z)^2*z^2*(3*x^2 + 3*y^2 + 2*z^2))")},
+             "64*(1 - z)^3*z^3 - 48*(1 - z)^2*z^2*(3*x^2 + 3*y^2 + 2*z^2))"),
+     0.001},
     {"Ovals_of_Cassini", surface("-((R2(x,y,z) + P1^2)^2 - P3*P1^2*(x^2 + z^2) - P2^2)")},
     {"Cubic_saddle", surface("-(x^3 - y^3 - z)")},
     {"Cushion", surface("x^2*z^2 - z^4 + 2*z^3 - 2*z^2 + x^2 + y^2 + 2*y^2*z - x^4 - y^4 - 2*x^2*y^2 - y^2*z^2")},
@@ -125,15 +127,15 @@ const struct {
              "P1)^2)*R2(x,y,z)^2 + 2*P5^2*R2(x,y,z)*((2*P3*x + 2*P4*y - P5^2)*(P1^2 + P2^2 - P3^2 - P4^2) - "
              "4*P2^2*P4*y) + 4*P5^4*P1^2*y^2 + P5^8)")},
     {"Folium_surface", surface("(y^2 + z^2)*(1 + (P2 - 4*P1)*x) + (P2 + 1)*x^2")},
-    {"Torus_gumdrop", surface("-(4*(x^4 + (y^2 + z^2)^2) + 17*x^2*(y^2 + z^2) - 20*R2(x,y,z) + 17)")},
-    {"Hunt_surface", surface("-(4*(R2(x,y,z) - 13)^3 + 27*(3*x^2 + y^2 - 4*z^2 - 12)^2)")},
+    {"Torus_gumdrop", surface("-(4*(x^4 + (y^2 + z^2)^2) + 17*x^2*(y^2 + z^2) - 20*R2(x,y,z) + 17)"), 0.01},
+    {"Hunt_surface", surface("-(4*(R2(x,y,z) - 13)^3 + 27*(3*x^2 + y^2 - 4*z^2 - 12)^2)"), 1e-4},
     {"Hyperbolic_torus",
      surface(
          "-(x^4 + 2*x^2*y^2 - 2*x^2*z^2 - 2*(P1^2 + P2^2)*x^2 + y^4 - 2*y^2*z^2 + 2*(P1^2 - P2^2)*y^2 + z^4 + 2*(P1^2 "
          "+ P2^2)*z^2 + (P1^2 - P2^2)^2)")},
     {"Kampyle_of_Eudoxus", surface("-(y^2 + z^2 - P2^2*x^4 + P1^2*P2^2*x^2)")},
     {"Klein_Bottle",
-     surface("-((R2(x,y,z) + 2*y - 1)*((R2(x,y,z) - 2*y - 1)^2 - 8*z^2) + 16*x*z*(R2(x,y,z) - 2*y - 1))")},
+     surface("-((R2(x,y,z) + 2*y - 1)*((R2(x,y,z) - 2*y - 1)^2 - 8*z^2) + 16*x*z*(R2(x,y,z) - 2*y - 1))"), 0.01},
     {"Kummer_Surface_V1", surface("-(x^4 + y^4 + z^4 - x^2 - y^2 - z^2 - x^2*y^2 - x^2*z^2 - y^2*z^2 + 1)")},
     {"Kummer_Surface_V2",
      surface("-(x^4 + y^4 + z^4 + P1*R2(x,y,z) + P2*(x^2*y^2 + x^2*z^2 + y^2*z^2) + P3*x*y*z - 1)")},
@@ -177,16 +179,17 @@ TEST(Builtins, FollowTheirFormulas)
 {
     // The first set revolves the plane curves, and the second extrudes them.
     for (const Parameters& values : {Parameters{2.3, 0.7, 0.45, 0.6, 0.35, 0.8, 25, 3, 1.5, 2},
-                                     Parameters{2.1, 1.2, -0.5, -0.3, -0.9, 1.4, -40, 2, 0.5, 1}}) {
+                                     Parameters{2.1, 1.2, -0.5, -0.3, -0.9, 1.4, 40, 2, 0.5, 1}}) {
         std::string declarations, list;
         for (std::size_t i = 0; i < values.size(); ++i) {
             declarations += formatted("#declare P%zu = %g; ", i, values[i]);
             list += formatted("%sP%zu", i ? ", " : "", i);
         }
-        for (const auto& [name, formula] : FORMULAS) {
+        for (const auto& [name, formula, scale] : FORMULAS) {
             const Parsed_Function difference(
                 "Builtin(x, y, z) - Formula(x, y, z)",
-                declarations + HELPERS + formatted("#declare Builtin = function { \"%s\" <%s> }", name, list.c_str())
+                declarations + formatted("#declare P0 = P0 * %g;", scale) + HELPERS
+                    + formatted("#declare Builtin = function { \"%s\" <%s> }", name, list.c_str())
                     + "#declare Formula = function { " + formula + " }");
             Random_Numbers random;
             for (int trial = 0; trial < 100; ++trial)

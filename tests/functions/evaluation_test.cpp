@@ -12,7 +12,7 @@ const std::string DECLARATIONS = R"(
     #declare Digits = function { 100*x + 10*y + z }
     #declare Reversed = function { Digits(z, y, x) + x }
     #declare Ball = function { "sphere" <1> }
-    #declare Steep = function { "Paraboloid" <3> }
+    #declare Steep = function { "func_0" <9, 2, 5> }
     #declare Ramp = function { pigment { function { x/10 } color_map { [0 rgb 0] [1 rgb <1, 0, 0>] } } }
 )";
 
