@@ -74,7 +74,7 @@ TEST(Pattern, NoisyFormulas)
         {"marble ramp_wave turbulence 0.2", p, 0.3 + 0.2 * turbulence},
         {"bozo turbulence 0.2", p, Noise(p + 0.2 * Vector_Turbulence(p, {}))},
         {"agate agate_turb 2", p, std::pow(0.5 + 0.5 * sine_lookup(2.6 * turbulence - 0.44), 0.77)},
-        {"crackle form <1, 0, 0> offset 1000 form <1e-4, 0, 0>", p, 0.1},
+        {"crackle offset 1000 form <1e-4, 0, 0>", p, 0.1},
     });
 }
 

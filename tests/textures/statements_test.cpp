@@ -62,7 +62,7 @@ TEST(Texture_Statements, TheOldSyntaxMeansTheSame)
          "pigment { wood ramp_wave turbulence 0.3 octaves 2 } normal { ripples 0.4 frequency 3 }"
          "finish { phong 1 ambient 0.3 metallic } scale 0.5"},
         {"checker color red 1 color blue 1 reflection 0.2",
-         "pigment { checker rgb x rgb z } finish { reflection 0.2 }"},
+         "pigment { checker rgb x, rgb z } finish { reflection 0.2 }"},
         {"tiles { texture { color red 1 } tile2 texture { agate } } scale 0.5",
          "checker texture { pigment { agate } } texture { pigment { rgb x } } scale 0.5"},
     };
