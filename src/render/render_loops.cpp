@@ -162,6 +162,11 @@ void Reload_Partial_Output(const std::string& file_name)
             plot_pixel(x, output_handle->next_row - 1, row[x]);
     options.first_line = output_handle->next_row;
 
+    // The buffer is used again for every other row, and nothing overwrites its columns beside the window.
+    for (int x = 0; x < options.screen_width; ++x)
+        if (x < options.first_column || x >= options.last_column)
+            row[x] = {};
+
     output_handle->Close();
     if (result != Read_Result::End)
         Fatal_Error("Error reading aborted data file.\n");

@@ -97,6 +97,16 @@ TEST(RenderLoops, AContinuedTraceAddsJustTheMissingRows)
     EXPECT_EQ(decode_ppm(workspace.read("part.ppm")), render(STILL_LIFE));
 }
 
+TEST(RenderLoops, ATraceContinuedInAWindowLeavesBlackBesideIt)
+{
+    const Workspace workspace;
+    workspace.run_scene(STILL_LIFE, "+Opart.ppm +ER10");
+    workspace.run_scene(STILL_LIFE, "+Opart.ppm +C +SC9");
+    const Picture picture = decode_ppm(workspace.read("part.ppm"));
+    for (int y = 10; y < 32; ++y)
+        EXPECT_EQ(picture.at(3, y), Pixel{}) << y;
+}
+
 TEST(RenderLoops, TheAcceleratorsLeaveThePictureAlone)
 {
     const Picture plain = render(STILL_LIFE, "+A0.2 -MB");
