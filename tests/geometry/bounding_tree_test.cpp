@@ -1,0 +1,157 @@
+#include "geometry/bounding_tree.h"
+
+#include "geometry/box.h"
+#include "support/matchers.h"
+#include "support/program.h"
+
+#include <random>
+
+namespace halcyra {
+namespace {
+
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty;
+using Items = std::vector<std::uint32_t>;
+
+BBox_Tree tree_over(const std::vector<Extent>& boxes, std::size_t infinite_count = 0)
+{
+    BBox_Node_List leaves;
+    for (std::uint32_t i = 0; i < boxes.size(); ++i)
+        leaves.push_back({.BBox = make_bbox(boxes[i]), .Index = i, .Infinite = i < infinite_count});
+    return Build_BBox_Tree(std::move(leaves));
+}
+
+std::vector<Extent> unit_boxes_at(const std::vector<double>& positions)
+{
+    std::vector<Extent> boxes;
+    for (const double x : positions)
+        boxes.push_back({{x, 0, 0}, {x + 1, 1, 1}});
+    return boxes;
+}
+
+Items items_along(const BBox_Tree& tree, const Line& line)
+{
+    Items items;
+    search_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item) {
+        items.push_back(item);
+        return BOUND_HUGE;
+    });
+    return items;
+}
+
+TEST(BoundingTree, SplitsOnlyWhereItPays)
+{
+    const std::pair<std::vector<double>, unsigned> cases[] = {
+        {{0}, 1}, {{0, 100, 200, 300}, 4}, {{0, 10, 20, 30, 40}, 5}, {{0, 100, 0.1, 100.1, 0.2, 100.2}, 2}};
+    for (const auto& [positions, root_children] : cases)
+        EXPECT_EQ(tree_over(unit_boxes_at(positions)).root().Entries, root_children);
+}
+
+TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
+{
+    std::mt19937 generator(1);
+    const auto number = [&](unsigned limit) { return static_cast<double>(generator() % (256 * limit)) / 256; };
+    const auto point = [&](unsigned limit) { return Vector{number(limit), number(limit), number(limit)}; };
+    std::vector<Extent> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector corner = point(40);
+        boxes.push_back({corner, corner + point(i % 50 == 0 ? 20 : 3)});
+    }
+    const BBox_Tree tree = tree_over(boxes);
+
+    frame_statistics = {};
+    constexpr std::size_t RAYS = 100;
+    for (std::size_t i = 0; i < RAYS; ++i) {
+        const Line line{point(40), normalised(point(2) - uniform_vector(1.001))};
+        Items expected;
+        for (std::uint32_t item = 0; item < boxes.size(); ++item)
+            if (intersect_box(line, boxes[item]))
+                expected.push_back(item);
+
+        const Items visited = items_along(tree, line);
+        ASSERT_THAT(visited, testing::UnorderedElementsAreArray(expected));
+        EXPECT_TRUE(
+            std::ranges::is_sorted(visited, {}, [&](auto item) { return intersect_box(line, boxes[item])->entry; }));
+    }
+    EXPECT_LT(frame_statistics[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
+}
+
+TEST(BoundingTree, ARayInAFaceMeetsTheBoxAndOneThatHasLeftItDoesNot)
+{
+    const BBox_Tree tree = tree_over(unit_boxes_at({0}));
+    for (const double zero : {0.0, -0.0}) {
+        EXPECT_THAT(items_along(tree, {{0, 1, -5}, {zero, zero, 1}}), ElementsAre(0));
+        EXPECT_THAT(items_along(tree, {{0, 1.001, -5}, {zero, zero, 1}}), IsEmpty());
+        EXPECT_THAT(items_along(tree, {{0.5, 0.5, 1}, {zero, zero, 1}}), IsEmpty());
+    }
+    EXPECT_THAT(items_along(tree_over({{{0, 0, 0}, {1, 1, 0}}}), {{0.5, 0.5, -5}, {0, 0, 1}}), ElementsAre(0));
+    EXPECT_THAT(items_along(tree_over({}), {{}, {0, 0, 1}}), IsEmpty());
+}
+
+TEST(BoundingTree, EveryRayVisitsInfiniteAndOverflowedBoxes)
+{
+    const Line away{{-5, 0, 0}, {-1, 0, 0}};
+    EXPECT_THAT(items_along(tree_over(unit_boxes_at({0, 1}), 2), away), testing::UnorderedElementsAre(0, 1));
+    EXPECT_THAT(items_along(tree_over(unit_boxes_at({0, 1, 2, std::nan(""), 4, 5, 1e300, 7, 8}), 1), away),
+                testing::UnorderedElementsAre(0, 3, 6));
+}
+
+TEST(BoundingTree, HoldsAnyNumberOfCoincidentBoxes)
+{
+    const auto boxes = unit_boxes_at(std::vector(140'000, 0.0));
+    EXPECT_EQ(items_along(tree_over(boxes, 70'000), {{-5, 0.5, 0.5}, {1, 0, 0}}).size(), boxes.size());
+}
+
+TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocating)
+{
+    const BBox_Tree tree = tree_over(unit_boxes_at({0, 2, 4, 6, 8, 10, 12, 14}));
+    const Line line{{-1, 0.5, 0.5}, {1, 0, 0}};
+    const auto nested_search = [&] {
+        Items items;
+        search_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item) {
+            items.push_back(item);
+            EXPECT_EQ(items_along(tree, line).size(), 8U);
+            return 7.0;
+        });
+        return items;
+    };
+    EXPECT_THAT(nested_search(), ElementsAre(0, 1, 2, 3));
+
+    const auto* const storage = BBox_Queue.data();
+    nested_search();
+    EXPECT_EQ(BBox_Queue.data(), storage);
+    EXPECT_THAT(BBox_Queue, IsEmpty());
+}
+
+const std::string AWKWARD_OBJECTS = R"(
+    camera { location <0, 7, -11> look_at 0 }
+    light_source { <5, 12, -9>, rgb 1 looks_like { sphere { 0, 0.1 } } }
+    light_source { <-3, 2, -4>, rgb 0.3 looks_like { sphere { 0, 0.3 pigment { rgb 1 } } } }
+    #default { pigment { rgb <1, 0.8, 0.5> } }
+    plane { y, -1.1 clipped_by { sphere { 0, 2 inverse } } translate 0.1 * x }
+    sphere { <4, 0, 0>, 1 scale -1 }
+    cone { <4, -1, 0>, -1, <4, 1, 0>, 0.5 }
+    intersection { sphere { 0, 1 } disc { 0, <0, 1, -1>, 0.2 } translate <-2, 0, -3> }
+    intersection { box { -1, 1 } union { sphere { 1, 0.7 inverse } sphere { 1, 0.3 } } translate <2, 0, -3> }
+    intersection { box { -1, 1 } quadric { <-1, 0, -1>, 0, 0, 0.3 } translate <-3, 0, 3> }
+    quadric { <1, 0, -1>, 0, 0.5 * y, 0 clipped_by { box { <-2, -0.3, -2>, <2, 0.3, 2> } } translate <3, 1, 3> }
+    union { torus { 1, 0.3 } triangle { 0, 2 * y, x } scale <1, -1, 1> translate 2 * y }
+)";
+
+TEST(SceneTree, ThePictureIsTheSameWithAndWithoutIt)
+{
+    const std::string size = "+W96 +H72 ";
+    const Picture without = render(AWKWARD_OBJECTS, size + "Bounding=off");
+    EXPECT_EQ(render(AWKWARD_OBJECTS, size + "Bounding_Threshold=1 Vista_Buffer=off Light_Buffer=off"), without);
+    EXPECT_EQ(render(AWKWARD_OBJECTS, size + "Bounding_Threshold=1"), without);
+}
+
+TEST(SceneTree, IsBuiltFromTheThresholdOn)
+{
+    const Outcome at_threshold = run_scene(AWKWARD_OBJECTS, "Bounding_Threshold=11");
+    EXPECT_THAT(at_threshold.messages, HasSubstr("Scene contains 11 frame level objects; 1 infinite."));
+    EXPECT_THAT(at_threshold.messages, HasSubstr("Bounding Box"));
+    EXPECT_THAT(run_scene(AWKWARD_OBJECTS, "Bounding_Threshold=12").messages, testing::Not(HasSubstr("Bounding Box")));
+}
+
+} // namespace
+} // namespace halcyra

@@ -1,0 +1,174 @@
+#include "geometry/csg.h"
+#include "parser/scene.h"
+#include "render/frame.h"
+#include "render/light_groups.h"
+#include "support/matchers.h"
+#include "support/scene_text.h"
+#include "textures/interior.h"
+#include "textures/texture.h"
+
+namespace halcyra {
+namespace {
+
+/// The child that the statement names in this place, counted from 0.
+const Object& child_of(const Object& csg, std::size_t place)
+{
+    const Object_List& children = static_cast<const CSG&>(csg).Children;
+    return *children.at(children.size() - 1 - place);
+}
+
+/// A scene whose statements have been read, so that `frame` holds its finished objects.
+struct Parsed_Scene : Scene_Text {
+    explicit Parsed_Scene(const std::string& text) : Scene_Text(text) { Parse_Scene_Statements(); }
+};
+
+TEST(ObjectStatements, ReportErrors)
+{
+    const std::string ball = "sphere { 0, 1 ", box = "{ box { 0, 1 } } ";
+    expect_errors({
+        {"object { 1 }", "object expected but"},
+        {ball + "bounded_by { } }", "object expected but"},
+        {"#declare A = sphere { 0, 1 } union { A A }", "No matching } in union"},
+        {ball + "clipped_by { triangle { 0, x, y } } }", "Illegal texture or patch in clip or bound."},
+        {ball + "bounded_by { union { box { 0, 1 pigment { rgb 1 } } } } }", "Illegal texture or patch"},
+        {ball + "bounded_by " + box + "bounded_by { clipped_by } }", "Cannot link clips with previous bounds."},
+        {ball + "clipped_by " + box + "clipped_by { bounded_by } }", "Cannot link bounds with previous clips."},
+        {ball + "clipped_by " + box + "bounded_by { clipped_by } bounded_by " + box + "}",
+         "Cannot add bounds after linking bounds and clips."},
+        {ball + "bounded_by " + box + "clipped_by { bounded_by } clipped_by " + box + "}",
+         "Cannot add clips after linking bounds and clips."},
+        {ball + "sturm }", "Keyword 'sturm' cannot be used this object."},
+        {ball + "hierarchy }", "Keyword 'hierarchy' cannot"},
+        {ball + "smooth }", "Keyword 'smooth' cannot"},
+        {ball + "water_level 1 }", "Keyword 'water_level' cannot"},
+        {ball + "pigment { rgb 1 } uv_mapping }", "uv_mapping must be specified before texture."},
+        {ball + "light_source { 0, rgb 1 } }", "Light source must be defined using new syntax."},
+        {"plane { 0, 1 }", "Degenerate plane normal."},
+        {"cone { x, 1, x, 2 }", "Degenerate cone/cylinder."},
+        {"cone { x, 1, x, 1 }", "Degenerate cylinder, base point = apex point."},
+        {"poly { 1, <1, 1, 1, 1> }", "Order of poly is out of range."},
+        {"poly { 16, <1> }", "Order of poly is out of range."},
+        {"poly { 2, <1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11> }", "> expected but"},
+        {"polygon { 2.9, 0, x }", "Polygon needs at least three points."},
+        {"polygon { 2147483647, 0, x, y }", "expected but"},
+    });
+}
+
+TEST(ObjectStatements, WarnAndGoOn)
+{
+    const std::string pair = "sphere { 0, 1 } sphere { x, 1 } ";
+    expect_messages({
+        {"#declare A = sphere { 0, 1 } box { A scale 2 }", "that should be in object statement"},
+        {"composite { " + pair + "}", "Use union instead of composite."},
+        {"merge { sphere { 0, 1 } }", "Should have at least 2 objects in csg."},
+        {"difference { sphere { 0, 1 } union { " + pair + "triangle { 0, x, y } } }",
+         "Patch objects not allowed in intersection."},
+        {"intersection { sphere { 0, 1 } sphere { 3 * x, 1 } }", "Degenerate CSG bounding box (not used!)."},
+        {"triangle { 0, x, y inverse }", "Cannot invert a patch object."},
+        {"sphere { 0, 1 color rgb 1 }", "Quick color belongs in texture. Color ignored."},
+        {"sphere { 0, 1 light_group \"none\" }", "Light_Group of none is a special case, changed to All."},
+        {"sphere { 0, 1 bounded_by { box { -1, 1 } } }", "Unnecessary bounding object removed."},
+        {"union { " + pair + "bounded_by { box { -2, 2 } } }", "CSG union unnecessarily bounded."},
+        {"triangle { 0, x, 2 * x }", "Degenerate triangle. Please remove."},
+        {"smooth_triangle { 0, z, x, z, y, -z }", "Degenerate triangle. Please remove."},
+        {"polygon { 3, 0, x, y }", "Polygon not closed. Closing it."},
+        {"polygon { 4, 0, x, 2 * x, 0 scale 2 }", "Points in polygon are co-linear. Ignoring polygon."},
+        {"polygon { 5, 0, x, y, z, 0 }", "Points in polygon are not co-planar. Ignoring polygons."},
+    });
+}
+
+TEST(ObjectStatements, NewerClipsComeFirstAndALinkedBoundMovesWithThem)
+{
+    const auto object = object_from_text("box { -9, 9 clipped_by { sphere { 0, 1 } } "
+                                         "clipped_by { sphere { 0, 2 } sphere { 0, 3 } translate y } "
+                                         "bounded_by { clipped_by } translate x }");
+    for (const Object_List* list : {&object->Clip, &object->Bound}) {
+        std::vector<Vector> lower_corners;
+        for (const auto& member : *list)
+            lower_corners.push_back(member->BBox.lower());
+        EXPECT_THAT(lower_corners, testing::ElementsAre(Vector{-1, -1, -2}, Vector{-2, -2, -3}, Vector{0, -1, -1}));
+    }
+}
+
+TEST(ObjectStatements, HollowReachesTheLeavesThatHaveNoneOfTheirOwn)
+{
+    const auto object = object_from_text("#declare S = sphere { 0, 1 } "
+                                         "union { object { S hollow off } merge { object { S } S } "
+                                         "merge { object { S } S hollow off } hollow }");
+    EXPECT_FALSE(child_of(*object, 0).Flags.has(HOLLOW_FLAG));
+    EXPECT_TRUE(child_of(child_of(*object, 1), 0).Flags.has(HOLLOW_FLAG));
+    EXPECT_FALSE(child_of(child_of(*object, 2), 0).Flags.has(HOLLOW_FLAG));
+}
+
+TEST(ObjectStatements, TheLastGroupNameCountsButANegationStays)
+{
+    const Parsed_Scene scene(R"(sphere { 0, 1 no_shadow "!a" "b" light_group "a" })");
+    const Object& object = *frame.objects.at(0);
+    EXPECT_EQ(object.No_Shadow_Group, Find_Light_Group("b").index);
+    EXPECT_EQ(object.Light_Group, Find_Light_Group("a").index);
+    EXPECT_TRUE(object.Flags.has(NO_SHADOW_GROUP_INVERTED_FLAG));
+    EXPECT_FALSE(object.Flags.has(LIGHT_GROUP_INVERTED_FLAG));
+}
+
+TEST(ObjectStatements, AQuickColourCountsInOldScenesOfLowQuality)
+{
+    const std::string scene = "#version 1.0; sphere { 3 * z, 1 texture { pigment { color red 1 } finish { ambient 1 } }"
+                              " color green 1 }";
+    EXPECT_EQ(render(scene, "+Q3").centre(), (Pixel{0, 255, 0}));
+    EXPECT_EQ(render(scene, "+Q9").centre(), (Pixel{255, 0, 0}));
+}
+
+TEST(ObjectFinishing, ChildrenInheritWhatTheyLack)
+{
+    const Parsed_Scene scene(R"(
+        merge {
+            sphere { 0, 1 }
+            sphere { x, 1 pigment { rgbf 1 } finish { ior 1.25 } interior { ior 2 } }
+            light_source { y, rgb 1 }
+            uv_mapping material { texture { pigment { rgb 1 } } interior { ior 1.5 } } no_shadow double_illuminate
+        })");
+    const Object& parent = *frame.objects.at(0);
+    const Object &bare = child_of(parent, 0), &dressed = child_of(parent, 1);
+    EXPECT_TRUE(bare.Texture == parent.Texture && bare.Interior == parent.Interior);
+    EXPECT_EQ(bare.Interior->IOR, 1.5);
+    EXPECT_EQ(bare.Flags, (Bit_Set{UV_FLAG, NO_SHADOW_FLAG, OPAQUE_FLAG}));
+    EXPECT_EQ(dressed.Interior->IOR, 1.25);
+    EXPECT_EQ(dressed.Flags, Bit_Set{NO_SHADOW_FLAG});
+    EXPECT_EQ(frame.light_sources.size(), 1U);
+}
+
+TEST(ObjectFinishing, UnionsAreSplitUnlessAClipOrABoundHoldsThemTogether)
+{
+    const std::string pair = "union { sphere { 0, 1 } sphere { x, 1 } ", bound = "bounded_by { box { -2, 2 } } }";
+    const struct {
+        std::string text;
+        bool bounding, split_unions;
+        std::size_t objects;
+    } cases[] = {
+        {pair + pair + "} }", true, false, 4},
+        {pair + "}", false, false, 1},
+        {pair + "clipped_by { plane { y, 0 } } }", true, true, 1},
+        {pair + bound, true, false, 1},
+        {pair + bound, true, true, 2},
+        {pair + "plane { y, 0 } " + bound, true, true, 1},
+    };
+    for (const auto& [text, bounding, split_unions, objects] : cases) {
+        const Scene_Text scene(text);
+        options.bounding = bounding;
+        options.Split_Unions = split_unions;
+        Parse_Scene_Statements();
+        ASSERT_EQ(frame.objects.size(), objects) << text;
+        EXPECT_FALSE(frame.objects[0]->Type.has(CHILD_OBJECT)) << text;
+    }
+}
+
+TEST(ObjectFinishing, ABoundThatStaysCutsRays)
+{
+    const std::string scene =
+        "sphere { 5 * z, 2 pigment { rgb 1 } finish { ambient 1 } bounded_by { sphere { 9, 1 } } }";
+    EXPECT_EQ(render(scene).centre(), (Pixel{255, 255, 255}));
+    EXPECT_EQ(render(scene, "Remove_Bounds=off").centre(), (Pixel{0, 0, 0}));
+}
+
+} // namespace
+} // namespace halcyra
