@@ -23,6 +23,11 @@ struct Shape_Case {
     double outliers = 0;     ///< the share of checks that may fail, for a solver that misses some grazing rays
 };
 
+void PrintTo(const Shape_Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 const Shape_Case SHAPES[] = {
     {"sphere", "sphere { <0.2, -0.1, 0.3>, 1.1 }"},
     {"ellipsoid", "sphere { <0.2, 0, 0>, 1 scale <1.3, 0.6, 1> rotate 20 }"},
@@ -209,16 +214,16 @@ TEST_P(Shape_Property, AMovedShapeAnswersAMovedRayAlike)
 TEST_P(Shape_Property, InversionSwapsInsideAndOutsideAndAClipKeepsTheHitsWithinIt)
 {
     const auto inverted = shape_with("inverse");
-    const auto clipped = shape_with("clipped_by { plane { x, 0.1 } }");
+    const auto clipped = shape_with("clipped_by { plane { x, 0.137 } }");
     for (const Line& ray : test_rays()) {
         const bool inside = Inside_Object(ray.Initial, *shape);
         if (GetParam().form == SOLID)
             check(Inside_Object(ray.Initial, *inverted) != inside, "inverted inside", ray);
-        check(Inside_Object(ray.Initial, *clipped) == (inside && ray.Initial.x < 0.1), "clipped inside", ray);
+        check(Inside_Object(ray.Initial, *clipped) == (inside && ray.Initial.x < 0.137), "clipped inside", ray);
 
         auto depths = depths_along(*shape, ray);
         check(depths_along(*inverted, ray).size() == depths.size(), "inverted hits", ray);
-        std::erase_if(depths, [&](double depth) { return ray.at(depth).x > 0.1; });
+        std::erase_if(depths, [&](double depth) { return ray.at(depth).x > 0.137; });
         check(depths_along(*clipped, ray) == depths, "clipped hits", ray);
     }
 }
