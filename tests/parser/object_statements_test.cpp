@@ -112,8 +112,9 @@ TEST(ObjectStatements, TheLastGroupNameCountsButANegationStays)
 
 TEST(ObjectStatements, AQuickColourCountsInOldScenesOfLowQuality)
 {
-    const std::string scene = "#version 1.0; sphere { 3 * z, 1 texture { pigment { color red 1 } finish { ambient 1 } }"
-                              " color green 1 }";
+    const std::string scene =
+        "#version 1.0; sphere { <0, 0, 3>, 1 texture { pigment { color red 1 } finish { ambient 1 } }"
+        " color green 1 }";
     EXPECT_EQ(render(scene, "+Q3").centre(), (Pixel{0, 255, 0}));
     EXPECT_EQ(render(scene, "+Q9").centre(), (Pixel{255, 0, 0}));
 }
