@@ -1,0 +1,76 @@
+// Light buffers and the vista buffer may only make a picture faster.
+#include "support/program.h"
+
+#include <gmock/gmock.h>
+
+namespace halcyra {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Objects of many sizes on all sides of the origin, some of them around it, and a floor.
+const std::string CLUTTER = R"(
+    #declare S = seed(7);
+    #macro Any() (2 * <rand(S), rand(S), rand(S)> - 1) #end
+    #declare I = 0;
+    #while (I < 60)
+        sphere { 6 * Any(), 0.05 + 0.3 * rand(S) pigment { rgbf <1, 0.5, 0, rand(S)> } }
+        box { 0, Any() * <2, 0.3, 0.3> rotate 180 * Any() translate 6 * Any() pigment { rgb <0, 1, 0.5> } }
+        triangle { 0, 2 * Any(), Any() translate 6 * Any() pigment { rgb <0.5, 0, 1> } }
+        #declare I = I + 1;
+    #end
+    torus { 2, 0.1 rotate 30 * x pigment { rgb 1 } }
+    triangle { <-9, -1, -9>, <-8, -1, -9>, <9, -2, 9> pigment { rgb 1 } }
+    plane { y, -7 pigment { rgb 1 } }
+)";
+
+void expect_same_picture(const std::string& scene, const std::string& switches, const std::string& buffer,
+                         const std::string& statistics_row)
+{
+    const std::string common = "+W61 +H45 " + switches;
+    const Outcome with = run_scene(scene, common + " +" + buffer), without = run_scene(scene, common + " -" + buffer);
+    ASSERT_EQ(with.exit_code, 0) << with.messages;
+    EXPECT_THAT(with.messages, HasSubstr(statistics_row));
+    EXPECT_THAT(without.messages, Not(HasSubstr(statistics_row)));
+    EXPECT_EQ(differing_share(decode_ppm(with.output), decode_ppm(without.output)), 0)
+        << scene.substr(0, 120) << switches;
+}
+
+TEST(VistaBuffer, LeavesThePictureAsItIs)
+{
+    for (const std::string camera :
+         {"location 0 look_at <1, -0.5, 2>", "location <3, 9, -14> look_at 0 angle 30",
+          "right -2 * x direction 0.4 * z", "right 10 * x up 8 * y direction 3 * z orthographic rotate <20, 30, 0>"})
+        for (const std::string switches : {"", "+A0.05", "+A0.05 +AM2 +R1", "+A0.05 +R2 +J9", "+QR +Q3"})
+            expect_same_picture("camera { " + camera + " } light_source { 9 rgb 1 shadowless }"
+                                    + "global_settings { radiosity { count 4 } }" + CLUTTER,
+                                switches, "UV", "\nVista Buffer");
+}
+
+TEST(LightBuffers, LeaveThePictureAsItIs)
+{
+    const std::string scene = "camera { location <3, 5, -14> look_at -3 * y } light_source { 0 rgb 0.5 }" + CLUTTER;
+    for (const std::string light :
+         {"<20, 20, -20> rgb 1", "<0, -6.9, 0> rgb 1", "9 * y rgb 1 parallel point_at 0",
+          "9 * y rgb 1 spotlight radius 30 falloff 40 point_at 0", "9 * y rgb 1 cylinder radius 8 falloff 9 point_at 0",
+          "9 * y rgb 1 area_light x, z, 2, 2"})
+        for (const std::string switches : {"", "+Q4"})
+            expect_same_picture("light_source { " + light + " }" + scene, switches, "UL", "\nLight Buffer");
+}
+
+TEST(VistaBuffer, RefusesASkewCameraAndStandsAsideForACurvedScreen)
+{
+    expect_errors({{"camera { up <0.1, 1, 0> }" + CLUTTER, "Cannot use non-perpendicular camera vectors"}});
+    for (const std::string camera : {"fisheye", "normal { bumps 0.1 }", "aperture 1 blur_samples 2 focal_point z"})
+        expect_messages({{"camera { up <0.1, 1, 0> " + camera + " }" + CLUTTER, "Creating light buffers"}});
+}
+
+TEST(ProjectionTrees, MayBeEmpty)
+{
+    for (const std::string objects : {"", "sphere { -5 * z, 1 pigment { rgb 1 } }"})
+        EXPECT_EQ(render("light_source { 0 rgb 1 }" + objects, "Bounding_Threshold=0").centre(), Pixel{});
+}
+
+} // namespace
+} // namespace halcyra
