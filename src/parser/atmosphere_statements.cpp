@@ -61,7 +61,7 @@ bool parse_fog_item(Fog& fog)
         return true;
     case Fog_Offset: fog.offset = Parse_Float(); return true;
     case Fog_Alt: fog.altitude = Parse_Float(); return true;
-    case Turb_Depth: fog.turbulence_depth = static_cast<float>(Parse_Float()); return true;
+    case Turb_Depth: fog.turbulence_depth = Parse_Float(); return true;
     case Up: fog.up = Parse_Vector(); return true;
     case Turbulence:
     case Octaves:

@@ -141,4 +141,12 @@ Owned<Object> Parse_Light_Source()
     return light;
 }
 
+Light_Group_Reference parse_light_group_name()
+{
+    const Light_Group_Reference group = Find_Light_Group(Parse_String());
+    if (group.index == NONE_GROUP)
+        Scene_Warning(3.0, "Light_Group of none is a special case, changed to All.\n");
+    return group;
+}
+
 } // namespace halcyra

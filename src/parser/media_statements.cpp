@@ -3,11 +3,11 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "parser/expressions.h"
+#include "parser/light_statements.h"
 #include "parser/pattern_statements.h"
 #include "parser/syntax.h"
 #include "parser/tokenizer.h"
 #include "parser/transform_statements.h"
-#include "render/light_groups.h"
 
 namespace halcyra {
 namespace {
@@ -15,21 +15,16 @@ namespace {
 /// From the scene's `caustics` to the exponent that shadow rays use.
 constexpr double CAUSTICS_SCALE = 45;
 
-float parse_single()
-{
-    return static_cast<float>(Parse_Float());
-}
-
 bool parse_interior_item(Interior& interior)
 {
     switch (Get_Token().Id) {
         using enum Token_Id;
-    case Ior: interior.IOR = parse_single(); return true;
-    case Caustics: interior.Caustics = static_cast<float>(CAUSTICS_SCALE * Parse_Float()); return true;
-    case Fade_Distance: interior.Fade_Distance = parse_single(); return true;
-    case Fade_Power: interior.Fade_Power = parse_single(); return true;
+    case Ior: interior.IOR = Parse_Float(); return true;
+    case Caustics: interior.Caustics = CAUSTICS_SCALE * Parse_Float(); return true;
+    case Fade_Distance: interior.Fade_Distance = Parse_Float(); return true;
+    case Fade_Power: interior.Fade_Power = Parse_Float(); return true;
     case Refraction:
-        interior.Refraction = parse_single();
+        interior.Refraction = Parse_Float();
         Warn_Refraction_Keyword();
         return true;
     case Media: interior.Media_List.insert(interior.Media_List.begin(), Parse_Media()); return true;
@@ -73,9 +68,7 @@ void parse_scattering(Media& medium)
 
 void parse_media_light_group(Media& medium)
 {
-    const Light_Group_Reference group = Find_Light_Group(Parse_String());
-    if (group.index == NONE_GROUP)
-        Scene_Warning(3.0, "Light_Group of none is a special case, changed to All.\n");
+    const Light_Group_Reference group = parse_light_group_name();
     medium.light_group = group.index;
     medium.light_group_negated = group.negated;
 }

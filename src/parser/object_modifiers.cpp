@@ -4,6 +4,7 @@
 #include "geometry/csg.h"
 #include "geometry/quadric.h"
 #include "parser/expressions.h"
+#include "parser/light_statements.h"
 #include "parser/media_statements.h"
 #include "parser/object_statements.h"
 #include "parser/syntax.h"
@@ -109,13 +110,12 @@ void parse_object_material(Object& object)
     object.Interior = std::move(material.Interior);
 }
 
-/// Reads a group's name. Once a name was negated, the flag stays set.
-std::uint8_t parse_group_name(Object& object, Object_Flag negation)
+/// The index of a group that the object names. Once a name was negated, the flag stays set.
+std::uint8_t take_group(const Light_Group_Reference& group, Object& object, Object_Flag negation)
 {
-    const auto [index, negated] = Find_Light_Group(Parse_String());
-    if (negated)
+    if (group.negated)
         object.Flags.set(negation);
-    return index;
+    return group.index;
 }
 
 void parse_no_shadow(Object& object)
@@ -123,14 +123,12 @@ void parse_no_shadow(Object& object)
     object.Flags.set(NO_SHADOW_FLAG);
     object.No_Shadow_Group = ALL_GROUP;
     while (peek_token() == Token_Id::String_Literal)
-        object.No_Shadow_Group = parse_group_name(object, NO_SHADOW_GROUP_INVERTED_FLAG);
+        object.No_Shadow_Group = take_group(Find_Light_Group(Parse_String()), object, NO_SHADOW_GROUP_INVERTED_FLAG);
 }
 
 void parse_light_group(Object& object)
 {
-    object.Light_Group = parse_group_name(object, LIGHT_GROUP_INVERTED_FLAG);
-    if (object.Light_Group == NONE_GROUP)
-        Scene_Warning(3.0, "Light_Group of none is a special case, changed to All.\n");
+    object.Light_Group = take_group(parse_light_group_name(), object, LIGHT_GROUP_INVERTED_FLAG);
 }
 
 /// A keyword that switches something on, unless a float follows that says otherwise.

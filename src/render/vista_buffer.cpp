@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "geometry/box.h"
+#include "platform/dos/display.h"
 #include "render/frame.h"
 #include "render/projection_tree.h"
 #include "render/view_pyramid.h"
@@ -151,6 +152,30 @@ void Create_Vista_Buffer()
 void Destroy_Vista_Buffer()
 {
     vista = {};
+}
+
+void Draw_Vista_Buffer()
+{
+    if (!options.Draw_Vistas)
+        return;
+    std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
+    const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
+    for (const Project_Tree_Node& node : vista.whole.nodes) {
+        const auto& [x, y] = node.rectangle;
+        const int left = std::max<int>(x.low, 0), right = std::min<int>(x.high, last_x);
+        const int top = std::max<int>(y.low, 0), bottom = std::min<int>(y.high, last_y);
+        if (!node.is_leaf() || left > right || top > bottom)
+            continue;
+
+        const bool compound = scene_tree.object(scene_tree.Nodes[node.index]).Type.has(COMPOUND_OBJECT);
+        const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
+        if (fills_screen && std::exchange(screen_outlined[compound], true))
+            continue;
+        if (options.palette == 'G')
+            Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
+        else
+            Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);
+    }
 }
 
 void Prune_Vista_Tree(int row)
