@@ -12,6 +12,7 @@
 #include "parser/texture_statements.h"
 #include "parser/tokenizer.h"
 #include "render/frame.h"
+#include "render/radiosity.h"
 #include "render/trace.h"
 #include "textures/noise.h"
 
@@ -21,7 +22,6 @@ namespace {
 /// Gammas that differ by less need no correction.
 constexpr double GAMMA_TOLERANCE = 0.1;
 
-constexpr int MAX_RADIOSITY_COUNT = 1600;
 constexpr double UNLIMITED = std::numeric_limits<double>::infinity();
 constexpr Closed_Range POSITIVE{std::numeric_limits<double>::denorm_min(), UNLIMITED};
 constexpr Closed_Range NOT_NEGATIVE{0, UNLIMITED};
@@ -44,8 +44,8 @@ bool parse_radiosity_item(Radiosity_Settings& settings)
         break;
     case Count:
         settings.radiosity_count = checked(parse_integer(), FROM_ONE, "count must be a positive number");
-        if (settings.radiosity_count > MAX_RADIOSITY_COUNT)
-            Fatal_Error("Radiosity count can not be more than %d.", MAX_RADIOSITY_COUNT);
+        if (settings.radiosity_count > RADIOSITY_DIRECTION_COUNT)
+            Fatal_Error("Radiosity count can not be more than %d.", RADIOSITY_DIRECTION_COUNT);
         break;
     case Distance_Maximum:
         settings.radiosity_dist_max =
@@ -66,7 +66,7 @@ bool parse_radiosity_item(Radiosity_Settings& settings)
         break;
     case Nearest_Count:
         settings.radiosity_nearest_count =
-            checked(parse_integer(), {1, 10}, "nearest count must be a value from 1 to 10");
+            checked(parse_integer(), {1, MAX_NEAREST_COUNT}, "nearest count must be a value from 1 to 10");
         break;
     case Recursion_Limit:
         settings.radiosity_recursion_limit =
