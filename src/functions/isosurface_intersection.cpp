@@ -63,6 +63,12 @@ private:
     Sample sample_at(double depth) const { return {depth, value_at(depth) * Parity}; }
     double near_zero() const { return ON_SURFACE_DISTANCE * function.max_gradient * accuracy; }
 
+    /// A shadow needs no exact root, unless a CSG parent or the clip list will judge the hit by its place.
+    bool any_inner_point_serves() const
+    {
+        return Shadow_Test_Active && !surface.Type.has(CHILD_OBJECT) && surface.Clip.empty();
+    }
+
     bool report(double depth, int wall = NO_SIDE);
     double step_off_surface();
     double meet_entry_wall(const Passage& passage);
@@ -239,7 +245,7 @@ std::optional<double> Ray_Search::Isosurface_Subdivide(const Sample& near, const
         return std::nullopt;
 
     const Sample middle = sample_at(half_way);
-    if (Shadow_Test_Active && middle.value < 0)
+    if (middle.value < 0 && any_inner_point_serves())
         return middle.depth;
     Min_Value = std::min(Min_Value, middle.value);
     if (const auto root = Isosurface_Subdivide(near, middle, fall / 2, length / 2))
