@@ -1,0 +1,314 @@
+#include "platform/dos/display.h"
+
+#include "platform/dos/adapter_detection.h"
+#include "platform/dos/display_state.h"
+#include "platform/dos/palettes.h"
+#include "platform/scripted_pc.h"
+
+#include <numeric>
+#include <set>
+
+namespace halcyra {
+namespace {
+
+using enum Adapter;
+using testing::HasSubstr;
+using Size = std::pair<int, int>;
+
+/// Differs from row to row and from column to column, so that a pixel in the wrong place shows.
+Channels gradient(int x, int y)
+{
+    return {(x + 3 * y) & 255, (4 * x + 5 * y) & 255, y & 255};
+}
+
+class Display : public Scripted_PC {
+protected:
+    void switch_on_with(Adapter chipset) { switch_on({.chipset = &chipset_of(chipset), .vbe = {}}); }
+
+    static void open(char adapter, char palette, Size image)
+    {
+        options.display_adapter = adapter;
+        options.palette = palette;
+        std::tie(options.last_column, options.last_line) = image;
+        Display_Init(image.first, image.second);
+    }
+
+    static Size screen_size()
+    {
+        const Screen_Picture picture = pc().picture();
+        return {picture.width, picture.height};
+    }
+
+    /// Draws the gradient over the whole screen, and returns the rows that do not show it.
+    static std::set<int> wrong_rows(int tolerance)
+    {
+        const auto [width, height] = screen_size();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto [red, green, blue] = gradient(x, y);
+                Display_Plot_Rect(x, y, x, y, red, green, blue);
+            }
+        const Screen_Picture picture = pc().picture();
+        const auto alike = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+        std::set<int> rows;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                Channels expected = gradient(x, y);
+                if (options.palette == 'G')
+                    expected.fill(expected[1]);
+                if (!std::ranges::equal(picture.at(x, y), expected, alike))
+                    rows.insert(y);
+            }
+        return rows;
+    }
+
+    static int tolerance_of(char palette) { return palette == 'T' ? 0 : palette == 'G' ? 3 : 7; }
+    static const std::string& warnings() { return text_windows().warnings.history; }
+};
+
+TEST_F(Display, DetectsEveryChipsetWithoutHarmToTheText)
+{
+    for (const Adapter type : {Standard_VGA, Tseng_3000, Tseng_4000, ATT_VDC600, Oak, Video_7, Cirrus, Paradise,
+                               Ahead_A, Ahead_B, Chips_And_Technologies, ATI, Everex, Trident}) {
+        SCOPED_TRACE(adapter_name(type));
+        switch_on_with(type);
+        const auto top_row = pc().cells().rows[0];
+        EXPECT_EQ(detect_svga_chipset(), type);
+        EXPECT_EQ(display.has_512k, type != Standard_VGA && type != Cirrus);
+        EXPECT_EQ(pc().cells().rows[0], top_row);
+
+        switch_on({.chipset = &chipset_of(type), .vbe = Vbe_Configuration{.version = 0x102}});
+        EXPECT_EQ(detect_svga_chipset(), VESA);
+    }
+}
+
+TEST_F(Display, ReportsADetectionOnceAndRunsASmallCardUnchained)
+{
+    switch_on({.chipset = &chipset_of(Paradise), .vbe = {}, .video_memory = 256 << 10});
+    open('?', 'T', {360, 480});
+    EXPECT_THAT(text_windows().render_info.history,
+                HasSubstr("Display detected: (9) Paradise SVGA Adapter, with < 512K RAM"));
+    EXPECT_THAT(warnings(), HasSubstr("mode '2'='Simulated SVGA'"));
+    EXPECT_EQ(host.clock, 5);
+    EXPECT_EQ(options.display_adapter, '0');
+    EXPECT_EQ(options.palette, '3');
+    EXPECT_EQ(screen_size(), Size(360, 480));
+}
+
+TEST_F(Display, TellsATridentOnAnEverexBoardByItsBoardNumber)
+{
+    const Bios_Answer answer{EVEREX_GET_STATUS, {.eax = 0x70, .edx = 0x6782}};
+    const Chipset board{.answers = {&answer, 1}};
+    switch_on({.chipset = &board, .vbe = {}});
+    EXPECT_EQ(detect_svga_chipset(), Trident);
+    EXPECT_FALSE(display.has_512k);
+    EXPECT_THAT(text_windows().render_info.history, HasSubstr("T6780"));
+}
+
+TEST_F(Display, ShowsAGradientAcrossTheBanksOfEveryModeOfEveryChipset)
+{
+    const struct {
+        char adapter, palette;
+        std::vector<Size> modes;
+    } cases[] = {
+        {'1', 'G', {{320, 200}}},
+        {'2', 'G', {{360, 480}}},
+        {'3', 'G', {{640, 350}, {640, 480}, {800, 600}}},
+        {'4', 'G', {{640, 350}, {640, 400}, {640, 480}, {800, 600}, {1024, 768}}},
+        {'4', 'H', {{320, 200}, {640, 350}, {640, 400}, {640, 480}, {800, 600}}},
+        {'5', 'G', {{640, 400}}},
+        {'6', 'G', {{640, 480}}},
+        {'7', 'G', {{640, 480}}},
+        {'8', 'G', {{360, 480}}},
+        {'9', 'G', {{640, 480}}},
+        {'A', 'G', {{640, 480}}},
+        {'B', 'G', {{640, 480}}},
+        {'C', 'G', {{640, 400}, {640, 480}}},
+        {'D', 'G', {{640, 480}, {800, 600}, {1024, 768}}},
+        {'F', 'G', {{640, 480}}},
+        {'G', 'G', {{640, 480}}},
+        {'G', 'H', {{640, 480}}},
+        {'G', 'T', {{640, 480}, {800, 600}}},
+        {'H', 'H', {{640, 480}}},
+        {'I', 'H', {{640, 480}, {800, 600}}},
+        {'I', 'T', {{640, 480}}},
+    };
+    for (const auto& [adapter, palette, modes] : cases)
+        for (const Size& mode : modes) {
+            SCOPED_TRACE(testing::Message() << adapter << palette << ' ' << mode.first << " x " << mode.second);
+            open(adapter, palette, mode);
+            EXPECT_EQ(screen_size(), mode);
+            EXPECT_EQ(wrong_rows(tolerance_of(palette)).size(), 0);
+            Display_Close();
+        }
+}
+
+TEST_F(Display, TheFifthBankOfAnEverexIsItsFirst)
+{
+    open('E', 'G', {640, 480});
+    const std::set<int> rows = wrong_rows(3);
+    // Bank 4 begins in row 409 and holds 70.4 rows.
+    EXPECT_EQ(rows.size(), 71 + 71);
+    EXPECT_EQ(*rows.upper_bound(70), 409);
+}
+
+TEST_F(Display, ForgetsTheBankOfTheFrameBefore)
+{
+    // An image of one row lies within one bank, which is not the first.
+    for (int frame = 0; frame < 2; ++frame) {
+        open('9', '3', {400, 1});
+        EXPECT_EQ(pc().picture().at(320, 239), (Screen_Colour{255, 255, 255})) << frame;
+        Display_Close();
+    }
+}
+
+TEST_F(Display, CopesWithVesaControllersOfEveryKind)
+{
+    Vbe_Configuration verbose{.version = 0x300, .oem_string = "vortex" + std::string(2000, '!')};
+    verbose.modes.resize(300, {0x200, {8, 8}});
+    for (const Vbe_Configuration& vbe :
+         {Vbe_Configuration{.granularity = 4}, Vbe_Configuration{.granularity = 32, .window_a_attributes = 3},
+          Vbe_Configuration{.version = 0x100, .describes_fields = false}, verbose}) {
+        switch_on({.vbe = vbe});
+        open('0', 'H', {320, 200});
+        EXPECT_EQ(display.mode.bits_per_pixel, 16);
+        EXPECT_EQ(wrong_rows(7).size(), 0);
+    }
+    EXPECT_EQ(display.vbe_version, 0x102);
+    EXPECT_EQ(display.mode_list.size(), 127);
+}
+
+TEST_F(Display, ChoosesTheSmallestVesaModeThatHoldsTheImage)
+{
+    Vbe_Configuration vbe{
+        .modes = {{0x100, {640, 400}}, {0x101, {640, 480}}, {0x103, {800, 600}}, {0x105, {1024, 768}}}};
+    const std::pair<Size, Size> cases[] = {{{320, 200}, {320, 200}},
+                                           {{400, 300}, {640, 480}},
+                                           {{641, 100}, {800, 600}},
+                                           {{800, 600}, {800, 600}},
+                                           {{1280, 1024}, {1024, 768}}};
+    for (std::size_t order = 0; order < vbe.modes.size(); ++order) {
+        std::ranges::rotate(vbe.modes, vbe.modes.begin() + 1);
+        for (const auto& [image, screen] : cases) {
+            switch_on({.vbe = vbe});
+            open('0', '3', image);
+            EXPECT_EQ(screen_size(), screen);
+        }
+    }
+}
+
+TEST_F(Display, FallsBackOrStaysOffWhenThereIsNoMode)
+{
+    open('Z', 'H', {640, 480});
+    EXPECT_THAT(warnings(), HasSubstr("mode 'Z'=''"));
+    EXPECT_EQ(screen_size(), Size(320, 200));
+
+    switch_on({.vbe = Vbe_Configuration{.modes = {{0x101, {640, 480}}}}});
+    open('G', 'T', {640, 480});
+    EXPECT_THAT(warnings(), HasSubstr("Could not find appropriate VESA mode."));
+    EXPECT_EQ(screen_size(), Size(320, 200));
+    EXPECT_EQ(options.palette, '3');
+
+    for (const std::uint16_t granularity : {0, 48, 128}) {
+        switch_on({.vbe = Vbe_Configuration{.granularity = granularity}});
+        open('0', '3', {640, 480});
+        Display_Plot(1, 1, 255, 255, 255);
+        EXPECT_THAT(warnings(), HasSubstr("Could not set graphics mode."));
+        EXPECT_FALSE(display.display_on || pc().card.shows_graphics());
+    }
+}
+
+TEST_F(Display, EndsTheProgramWithoutAHighColourDacOrATransferBuffer)
+{
+    EXPECT_EXIT(
+        {
+            install_machine(system_host(), {.chipset = &chipset_of(Tseng_3000)});
+            Platform_Init();
+            open('4', 'H', {640, 480});
+        },
+        testing::ExitedWithCode(1), "High Color Palette Option Unavailable");
+    switch_on({.failing_dpmi_services = {ALLOCATE_DOS_BLOCK}});
+    EXPECT_EXIT(open('0', '3', {640, 480}), testing::ExitedWithCode(1), "^$");
+}
+
+TEST_F(Display, CentresOrShrinksEachAxisOutlinesTheWindowAndClips)
+{
+    constexpr Screen_Colour NOTHING{}, OUTLINE{255, 255, 255}, WINDOW{0, 255, 0};
+    options.first_column = 100;
+    options.first_line = 10;
+    open('I', 'T', {800, 240});
+    for (const auto& [x, y] : {Size{800, 5}, Size{-10, 5}, Size{5, 360}, Size{5, -121}, Size{5, 100'000}})
+        Display_Plot(x, y, 1, 2, 3);
+    const Screen_Picture picture = pc().picture();
+    EXPECT_EQ(picture.at(0, 119), NOTHING);
+    EXPECT_EQ(picture.at(0, 120), OUTLINE);
+    EXPECT_EQ(picture.at(639, 120), OUTLINE);
+    EXPECT_EQ(picture.at(79, 130), NOTHING);
+    EXPECT_EQ(picture.at(80, 130), WINDOW);
+    EXPECT_EQ(picture.at(639, 359), WINDOW);
+    EXPECT_EQ(std::ranges::count(picture.pixels, Screen_Colour{1, 2, 3}), 0);
+}
+
+TEST_F(Display, DithersToTheRightAverageEvenInAVeryWideMode)
+{
+    constexpr Channels COLOUR{128, 53, 203};
+    for (const char palette : {'3', 'H'}) {
+        switch_on({.vbe = Vbe_Configuration{.modes = {{0x180, {4000, 200}}, {0x181, {4000, 200, 16, FIELDS_565}}}}});
+        open('0', palette, {400, 20});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 400; ++x)
+                Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
+        const Screen_Picture picture = pc().picture();
+        for (int channel = 0; channel < 3; ++channel) {
+            std::multiset<int> levels;
+            for (int x = 1800; x < 2200; ++x)
+                levels.insert(picture.at(x, 100)[channel]);
+            EXPECT_NEAR(std::accumulate(levels.begin(), levels.end(), 0.0) / 400, COLOUR[channel], 7) << palette;
+            EXPECT_TRUE(*levels.begin() < *levels.rbegin() || (palette == 'H' && channel < 2)) << palette << channel;
+        }
+    }
+}
+
+TEST_F(Display, EveryEntryOfThePalettesShowsAColourThatMapsBackToIt)
+{
+    for (const char palette : {'3', 'G', '0'}) {
+        switch_on();
+        open('1', palette, {320, 200});
+        const int entries = palette == 'G' ? 64 : 256;
+        for (int index = 0; index < entries; ++index)
+            pc().poke(GRAPHICS_WINDOW + index, index);
+        const Screen_Picture picture = pc().picture();
+        for (int index = 0; index < entries; ++index) {
+            const auto [red, green, blue] = picture.at(index, 0);
+            const int found = palette_index({red, green, blue});
+            // A hue's entry lies on the edge of its range, and half saturation on that of its band.
+            if (palette == '0' && index % 64 != 0) {
+                EXPECT_NEAR(found % 64, index % 64, 1) << index;
+                EXPECT_EQ(found / 128, index / 128) << index;
+            } else {
+                EXPECT_EQ(found, index) << palette;
+            }
+        }
+    }
+    EXPECT_EQ(palette_index({255, 0, 0}), 255);
+    EXPECT_EQ(palette_index({150, 255, 150}), 128 + 21);
+}
+
+TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)
+{
+    for (const auto& [frame, aborted, waits] : {std::tuple{1, false, false}, {2, false, true}, {1, true, true}}) {
+        switch_on();
+        open('0', '3', {20, 20});
+        options.Pause_When_Done = true;
+        options.frame_number = frame;
+        options.final_frame = 2;
+        options.User_Abort_Flag = aborted;
+        Display_Finished();
+        EXPECT_EQ(host.printed, waits ? "\a\a" : "");
+        EXPECT_EQ(host.screens_at_waits.size(), waits);
+        EXPECT_EQ(host.pictures, waits);
+    }
+}
+
+} // namespace
+} // namespace halcyra

@@ -1,0 +1,139 @@
+// The program in a real terminal: tmux keeps the screen and types the keys.
+#include "platform/polling.h"
+#include "support/program.h"
+
+#include <gmock/gmock.h>
+
+namespace halcyra {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Takes far longer than any test waits.
+const std::string ENDLESS_RENDER = "halcyra +Iscene.hcy +W30000 +H30000 -F";
+
+class Terminal : public testing::Test {
+protected:
+    Terminal() { folder.write("scene.hcy", "sphere { 3 * z, 1 }"); }
+    ~Terminal() override { tmux("kill-server"); }
+
+    std::string tmux(const std::string& command) const
+    {
+        return folder.shell("tmux -u -f /dev/null -S socket " + command).output;
+    }
+
+    /// Runs a command, and notes its exit code and the terminal's mode before and after.
+    void start(const std::string& command, int rows = 25) const
+    {
+        folder.write("run.sh",
+                     "trap : INT; stty -g >before\n" + command
+                         + "\ncode=$?; stty -g >after; echo $code >code; exec sleep 600\n");
+        tmux("new-session -d -x 80 -y " + std::to_string(rows) + " 'exec sh run.sh'");
+    }
+
+    void press(const std::string& keys) const { tmux("send-keys " + keys); }
+    std::string screen(const std::string& flags = "") const { return tmux("capture-pane -p " + flags); }
+
+    testing::AssertionResult shows(const std::string& text) const
+    {
+        if (eventually([&] { return screen().find(text) != std::string::npos; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no \"" << text << "\" in\n" << screen();
+    }
+
+    void expect_sane_exit(int code) const
+    {
+        ASSERT_TRUE(eventually([&] { return folder.read("code").ends_with('\n'); })) << screen();
+        EXPECT_EQ(folder.read("code"), std::to_string(code) + '\n');
+        EXPECT_EQ(folder.read("after"), folder.read("before"));
+    }
+
+    Workspace folder;
+};
+
+TEST_F(Terminal, KeepsTheLastScreenAndWhatWasPrintedBeforeAndBetween)
+{
+    start("echo earlier; halcyra +Iscene.hcy +W8 +H8 -F 'Pre_Frame_Command=expr 1000 + 234' && echo prompt");
+    expect_sane_exit(0);
+    ASSERT_TRUE(shows("║\nprompt\n"));
+    EXPECT_THAT(screen(), AllOf(HasSubstr("╠═\\About/═══"), HasSubstr("\\Statistics/")));
+    EXPECT_THAT(screen("-e"), testing::ContainsRegex("\x1B\\[(46|48;5;37)m")) << "the statistics are on cyan";
+    EXPECT_THAT(screen("-S -"), AllOf(HasSubstr("earlier\n"), HasSubstr("\n1234\n")));
+}
+
+TEST_F(Terminal, PagesThroughTheHelp)
+{
+    start("halcyra");
+    ASSERT_TRUE(shows("Press 'q' to quit."));
+    press("Up F5 1");
+    ASSERT_TRUE(shows("I<name> = input file name"));
+    press("q");
+    expect_sane_exit(0);
+}
+
+TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
+{
+    start("cat scene.hcy | " + ENDLESS_RENDER + " +I- +X");
+    ASSERT_TRUE(shows("Rendering..."));
+    press("Space");
+    ASSERT_TRUE(shows("**** Paused ****"));
+    press("c");
+    ASSERT_TRUE(shows("Program continued."));
+    press("Up Escape");
+    expect_sane_exit(2);
+}
+
+TEST_F(Terminal, BrowsesWithTheKeysThatATerminalSends)
+{
+    folder.write("scene.hcy", R"(#declare I = 10; #while (I < 70) #debug concat("line ", str(I, 0, 0), "\n")
+                                 #declare I = I + 1; #end sphere { 3 * z, 1 })");
+    start("halcyra +Iscene.hcy +W8 +H8 -F +P");
+    ASSERT_TRUE(shows("←→"));
+    const std::pair<std::string, int> steps[] = {{"Left", 50},        {"Up", 49},   {"PPage", 29},
+                                                 {"Home", 10},        {"Down", 11}, {"Right C-b NPage", 31},
+                                                 {"Left Tab End", 50}};
+    for (const auto& [keys, top_line] : steps) {
+        press(keys);
+        const std::string wanted = "║line " + std::to_string(top_line);
+        ASSERT_TRUE(eventually([&] {
+            const std::string seen = screen();
+            return seen.find(wanted) != std::string::npos && seen.find(wanted) == seen.find("║line ");
+        })) << keys
+            << '\n'
+            << screen();
+    }
+    press("Enter");
+    expect_sane_exit(0);
+}
+
+TEST_F(Terminal, IsLeftSaneByAnInterrupt)
+{
+    start(ENDLESS_RENDER);
+    ASSERT_TRUE(shows("Rendering..."));
+    press("C-c");
+    expect_sane_exit(130);
+    EXPECT_THAT(screen(), HasSubstr("\\Options/"));
+}
+
+TEST_F(Terminal, IsLentToAChildInItsOwnMode)
+{
+    folder.write("mode.sh", "stty -g >during");
+    start("halcyra +Iscene.hcy +W8 +H8 -F +X 'Post_Frame_Command=sh mode.sh'");
+    expect_sane_exit(0);
+    EXPECT_EQ(folder.read("during"), folder.read("before"));
+}
+
+TEST_F(Terminal, TooSmallForTheScreenGetsPlainTextAndStillHasKeys)
+{
+    start("halcyra", 24);
+    ASSERT_TRUE(shows("Press 'q' to quit."));
+    press("1");
+    ASSERT_TRUE(shows("\n  I<name> = input file name"));
+    EXPECT_THAT(screen("-e"), AllOf(Not(HasSubstr("║")), Not(HasSubstr("\x1B"))));
+    press("Q");
+    expect_sane_exit(0);
+}
+
+} // namespace
+} // namespace halcyra
