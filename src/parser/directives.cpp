@@ -10,10 +10,9 @@
 #include "parser/syntax.h"
 #include "parser/tokenizer_control.h"
 #include "parser/user_files.h"
+#include "platform/host/programs.h"
 
 namespace halcyra {
-
-void run_shell_command(std::string_view command);
 
 namespace {
 
@@ -64,11 +63,7 @@ void parse_undef()
 
 void parse_system()
 {
-    // The command interpreter takes a single '%' for the start of a variable.
-    std::string command;
-    for (const char c : Parse_Escaped_String())
-        command.append(c == '%' ? 2 : 1, c);
-    run_shell_command(command);
+    run_in_shell(Parse_Escaped_String());
 }
 
 } // namespace

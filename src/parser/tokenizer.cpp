@@ -8,6 +8,7 @@
 #include "parser/syntax.h"
 #include "parser/tokenizer_control.h"
 #include "parser/user_files.h"
+#include "platform/host/terminal.h"
 #include "render/render_loops.h"
 
 namespace halcyra {
@@ -43,7 +44,7 @@ Source_Position start_of_scene()
     if (options.Input_From_Stdin) {
         // It can be read only once, and every frame of an animation needs it.
         static const std::vector<std::uint8_t> piped = [] {
-            const File_Bytes bytes = read_to_end(*stdin, "standard input");
+            const File_Bytes bytes = read_to_end(standard_input(), "standard input");
             return std::vector(bytes.begin(), bytes.end());
         }();
         return start_of_source(options.input_file_name, {piped.begin(), piped.end()});

@@ -335,6 +335,13 @@ void release_terminal()
     tty.in_use = false;
 }
 
+std::FILE& standard_input()
+{
+    if (isatty(STDIN_FILENO))
+        release_terminal();
+    return *stdin;
+}
+
 void write_standard_error(std::string_view text)
 {
     while (!text.empty()) {

@@ -5,6 +5,7 @@
 #include "platform/host/screens.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,9 @@ std::optional<int> read_terminal_key(std::chrono::milliseconds patience);
 
 /// Leaves the terminal in its own mode, with the cursor below the last screen, until it is next used.
 void release_terminal();
+
+/// If the user is to type it, the terminal is released first.
+std::FILE& standard_input();
 
 void write_standard_error(std::string_view text);
 
