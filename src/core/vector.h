@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 
 namespace halcyra {
 
@@ -55,6 +56,10 @@ constexpr UV_Vect operator-(const UV_Vect& a, const UV_Vect& b) { return {a.u - 
 constexpr UV_Vect operator*(const UV_Vect& a, double k)         { return {a.u * k, a.v * k}; }
 constexpr UV_Vect operator*(double k, const UV_Vect& a)         { return a * k; }
 constexpr UV_Vect operator/(const UV_Vect& a, double k)         { return {a.u / k, a.v / k}; }
+
+constexpr Vector_4D operator+(Vector_4D a, Vector_4D b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.t + b.t}; }
+constexpr Vector_4D operator*(Vector_4D a, double k)    { return {a.x * k, a.y * k, a.z * k, a.t * k}; }
+constexpr Vector_4D operator/(Vector_4D a, double k)    { return {a.x / k, a.y / k, a.z / k, a.t / k}; }
 // clang-format on
 
 /// The vector with one value in every component.
@@ -66,6 +71,13 @@ constexpr Vector uniform_vector(double value)
 constexpr double dot(const Vector& a, const Vector& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+/// A template, so that three numbers in braces still mean a Vector.
+template <std::same_as<Vector_4D> Four>
+constexpr double dot(const Four& a, const Four& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.t * b.t;
 }
 
 constexpr Vector cross(const Vector& a, const Vector& b)
