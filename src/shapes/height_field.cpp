@@ -85,8 +85,13 @@ struct Field_Search {
         const Line local{from_grid_point(line.Initial, x, z), line.Direction};
         const double depth = dot(normal, cell.corner(half) - local.Initial) / approach;
         if (counted(Counter::HField_Triangle_Hits, depths.contains(depth) && half_covers(half, local.at(depth))))
-            found |= push_unless_clipped(
-                hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &field, .i1 = x, .i2 = z, .d1 = 1.0 * half});
+            found |= push_unless_clipped(hits,
+                                         {.Depth = depth,
+                                          .IPoint = ray.at(depth),
+                                          .Object = &field,
+                                          .i1 = x,
+                                          .i2 = z,
+                                          .d1 = half == NEAR_HALF ? 0.0 : 1.0});
     }
 
     void intersect_hf_cell(int x, int z, const Closed_Range& ray_heights)

@@ -1,0 +1,116 @@
+// The output file as the whole program leaves it.
+#include "support/program.h"
+
+#include <gmock/gmock.h>
+
+namespace halcyra {
+namespace {
+
+using testing::HasSubstr;
+
+const std::string SCENE = R"(
+    camera { location -3 * z }
+    light_source { <5, 5, -5> color 1 }
+    background { color rgb <0.2, 0.4, 0.6> }
+    sphere { 0, 1.6 pigment { granite } }
+)";
+
+struct Format {
+    std::string letter, file, reader;
+};
+
+const Format Formats[] = {
+    {"T", "out.tga", "tgatoppm"}, {"C", "out.tga", "tgatoppm"}, {"P", "out.ppm", "cat"}, {"N", "out.png", "pngtopnm"}};
+
+struct Output_Run : testing::Test {
+    Output_Run() { workspace.write("scene.hcy", SCENE); }
+
+    static std::string command(const Format& format, const std::string& switches)
+    {
+        return "halcyra +Iscene.hcy +W32 +H32 +Oout +F" + format.letter + ' ' + switches;
+    }
+
+    Outcome run(const Format& format, const std::string& switches)
+    {
+        return workspace.shell(command(format, switches));
+    }
+    Picture picture(const Format& format)
+    {
+        return decode_ppm(workspace.shell(format.reader + ' ' + format.file).output);
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(Output_Run, AKilledTraceIsContinuedToTheSamePixels)
+{
+    const std::string size = "+W128 +H400 ";
+    const Picture whole = workspace.render(SCENE, size);
+    for (const Format& format : Formats) {
+        workspace.shell("rm -f out.*");
+        // Killed once the file has grown past a size, and again while continuing.
+        for (const char* bytes : {"1", "10000", "30000"})
+            workspace.shell(command(format, size + "+C") + " & while kill -0 $! && [ $(cat " + format.file
+                            + " | wc -c) -lt " + bytes + " ]; do :; done; kill -9 $!; wait");
+        EXPECT_EQ(run(format, size + "+C").exit_code, 0) << format.letter;
+        EXPECT_TRUE(picture(format) == whole) << format.letter;
+    }
+}
+
+TEST_F(Output_Run, RowsThatAreThereAreNeitherTracedNorWrittenAgain)
+{
+    const Picture whole = workspace.render(SCENE);
+    const Picture other = workspace.render("background { color rgb 1 } sphere { 9 * z, 1 }");
+    for (const Format& format : Formats) {
+        workspace.write("scene.hcy", SCENE);
+        run(format, "+ER20");
+        run(format, "+ER10 +C");
+        workspace.write("scene.hcy", "background { color rgb 1 } sphere { 9 * z, 1 }");
+        EXPECT_THAT(run(format, "+C").messages, HasSubstr("Resuming interrupted trace from"));
+
+        Picture expected = other;
+        std::copy_n(whole.pixels.begin(), 20 * 32, expected.pixels.begin());
+        EXPECT_TRUE(picture(format) == expected) << format.letter;
+    }
+}
+
+TEST_F(Output_Run, StandardOutputCarriesTheSamePicture)
+{
+    const Picture whole = workspace.render(SCENE);
+    for (const Format& format : Formats)
+        EXPECT_TRUE(decode_ppm(run(format, "+C +O- | " + format.reader).output) == whole) << format.letter;
+}
+
+TEST_F(Output_Run, AFailedWriteIsNeverASuccess)
+{
+    for (const Format& format : Formats) {
+        // A full disk from the start, and one that fills up at a row or at the closing of the file.
+        const std::string small_disk = "trap '' XFSZ; ulimit -f 1; ";
+        for (const std::string& failing :
+             {command(format, "+O- > /dev/full"), command(format, "+Ono/such/folder/out"),
+              "{ (" + small_disk + command(format, "") + "); echo $? > code; } 2>&1 | cat >&2; exit $(cat code)",
+              "{ (" + small_disk + command(format, "+B64") + "); echo $? > code; } 2>&1 | cat >&2; exit $(cat code)"}) {
+            const Outcome outcome = workspace.shell(failing);
+            EXPECT_EQ(outcome.exit_code, 1) << failing;
+            EXPECT_THAT(outcome.messages, testing::ContainsRegex("Error (writing [A-Z]{3} |opening output file)"));
+        }
+    }
+}
+
+TEST_F(Output_Run, ATemporaryPngIsTakenUpOnlyWhenItStandsAlone)
+{
+    const Format& png = Formats[3];
+    run(png, "+ER20");
+    workspace.shell("cp out.png scene.tpn");
+    const Outcome refusal = run(png, "+C");
+    EXPECT_EQ(refusal.exit_code, 1);
+    EXPECT_THAT(refusal.messages, HasSubstr("Please delete either"));
+
+    workspace.shell("rm out.png");
+    EXPECT_THAT(run(png, "+C").messages, HasSubstr("Resuming"));
+    EXPECT_FALSE(workspace.has("scene.tpn"));
+    EXPECT_TRUE(picture(png) == workspace.render(SCENE));
+}
+
+} // namespace
+} // namespace halcyra
