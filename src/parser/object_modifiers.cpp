@@ -5,6 +5,7 @@
 #include "geometry/quadric.h"
 #include "parser/expressions.h"
 #include "parser/light_statements.h"
+#include "parser/height_field_statement.h"
 #include "parser/media_statements.h"
 #include "parser/object_statements.h"
 #include "parser/syntax.h"
@@ -230,7 +231,10 @@ bool parse_modifier(Object& object)
         object.Flags.set(SMOOTHED_FLAG);
         object.Flags.set(DOUBLE_ILLUMINATE_FLAG);
         break;
-    case Water_Level: require_kind(object, WATER_LEVEL_OK_OBJECT); break;
+    case Water_Level:
+        require_kind(object, WATER_LEVEL_OK_OBJECT);
+        parse_water_level(object);
+        break;
     case Light_Source: Fatal_Error("Light source must be defined using new syntax.");
     default: Unget_Token(); return false;
     }

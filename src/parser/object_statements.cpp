@@ -2,7 +2,9 @@
 
 #include "parser/basic_shape_statements.h"
 #include "parser/csg_statements.h"
+#include "parser/fractal_statement.h"
 #include "parser/function_statements.h"
+#include "parser/height_field_statement.h"
 #include "parser/light_statements.h"
 #include "parser/mesh_statements.h"
 #include "parser/syntax.h"
@@ -46,6 +48,9 @@ Owned<Object> Parse_Object()
 
     case Token_Id::Mesh: return Parse_Mesh();
     case Token_Id::Mesh2: return Parse_Mesh2();
+    case Token_Id::Height_Field: return Parse_HField();
+    case Token_Id::Julia_Fractal: return Parse_Julia_Fractal();
+
     case Token_Id::Isosurface: return Parse_Isosurface();
     case Token_Id::Parametric: return Parse_Parametric();
 

@@ -7,6 +7,7 @@
 #include "render/frame.h"
 #include "render/projection_tree.h"
 #include "render/view_pyramid.h"
+#include "shapes/height_field.h"
 
 namespace halcyra {
 namespace {
@@ -28,17 +29,26 @@ double pixel_margin()
     return 2 + (options.Jitter ? std::floor(std::abs(options.jitter_amount) / 2) : 0);
 }
 
+Hull moved_box_hull(const Extent& box, const Transform& transform)
+{
+    Hull hull = box_hull(box);
+    for (Vector& corner : hull)
+        corner = transform_point(corner, transform);
+    return hull;
+}
+
 /// A turned box is tighter than the bounding box around it.
 Hull vista_hull(const Object& object)
 {
-    if (object.Methods != &Box_Methods)
-        return object_hull(object);
-    const auto& box = static_cast<const Box&>(object);
-    Hull hull = box_hull({box.Corner1, box.Corner2});
-    if (box.Trans)
-        for (Vector& corner : hull)
-            corner = transform_point(corner, *box.Trans);
-    return hull;
+    if (object.Methods == &Box_Methods) {
+        const auto& box = static_cast<const Box&>(object);
+        return moved_box_hull({box.Corner1, box.Corner2}, box.Trans ? *box.Trans : Transform{});
+    }
+    if (object.Methods == &HField_Methods) {
+        const auto& field = static_cast<const HField&>(object);
+        return moved_box_hull(field.box, field.Trans);
+    }
+    return object_hull(object);
 }
 
 /// The camera's space. The eye is at the origin, and at z = 1 the screen with its margin spans −1..1 in x and y.
