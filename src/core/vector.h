@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <concepts>
 
 namespace halcyra {
 
@@ -73,9 +72,7 @@ constexpr double dot(const Vector& a, const Vector& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-/// A template, so that three numbers in braces still mean a Vector.
-template <std::same_as<Vector_4D> Four>
-constexpr double dot(const Four& a, const Four& b)
+constexpr double dot_4d(const Vector_4D& a, const Vector_4D& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.t * b.t;
 }

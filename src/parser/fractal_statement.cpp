@@ -38,11 +38,11 @@ void parse_slice(Julia_Set& set)
     const Vector_4D normal = Parse_Vector_4D();
     optional_comma();
     set.Slice_Offset = Parse_Float();
-    if (dot(normal, normal) < EPSILON)
+    if (dot_4d(normal, normal) < EPSILON)
         Fatal_Error("Slice vector is zero.\n");
     if (std::abs(normal.t) < EPSILON)
         Fatal_Error("Slice t component is zero.\n");
-    set.Slice_Normal = normal / std::sqrt(dot(normal, normal));
+    set.Slice_Normal = normal / std::sqrt(dot_4d(normal, normal));
 }
 
 void parse_power(Julia_Set& set)

@@ -104,7 +104,7 @@ double escape_radius(const Julia_Set& set)
 {
     if (set.Algebra_Kind == Algebra::Hypercomplex)
         return HYPERCOMPLEX_RADIUS;
-    const double parameter_size = std::sqrt(dot(set.Julia_Parameter, set.Julia_Parameter));
+    const double parameter_size = std::sqrt(dot_4d(set.Julia_Parameter, set.Julia_Parameter));
     return std::min(LARGEST_QUATERNION_RADIUS, parameter_size + 1 + RESOLUTION);
 }
 

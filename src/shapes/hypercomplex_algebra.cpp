@@ -45,7 +45,7 @@ struct Reciprocal : Plain_Start {
     Vector_4D value(const Julia_Set&, const Vector_4D& q)
     {
         const double divisor = (sqr(q.x - q.t) + sqr(q.y + q.z)) * (sqr(q.x + q.t) + sqr(q.y - q.z));
-        const double u = dot(q, q), v = 2 * (q.x * q.t - q.y * q.z);
+        const double u = dot_4d(q, q), v = 2 * (q.x * q.t - q.y * q.z);
         if (divisor != 0)
             latest = Vector_4D{q.x * u - q.t * v, -q.y * u - q.z * v, -q.z * u - q.y * v, q.t * u - q.x * v} / divisor;
         return latest;
@@ -74,7 +74,7 @@ bool Hypercomplex_Iteration(const Julia_Set& set, const Vector& point)
     Map map;
     Vector_4D q = set.orbit_start(point);
     for (int i = 0; i < set.Iterations; ++i) {
-        if (set.has_escaped(dot(q, q)))
+        if (set.has_escaped(dot_4d(q, q)))
             return false;
         q = map.value(set, q) + set.Julia_Parameter;
     }
@@ -90,7 +90,7 @@ struct Orbit_End {
     Vector normal() const
     {
         const Vector_4D& d = slope;
-        return {dot(q, d), dot(q, Vector_4D{-d.y, d.x, -d.t, d.z}), dot(q, Vector_4D{-d.z, -d.t, d.x, d.y})};
+        return {dot_4d(q, d), dot_4d(q, {-d.y, d.x, -d.t, d.z}), dot_4d(q, {-d.z, -d.t, d.x, d.y})};
     }
 };
 
@@ -101,7 +101,7 @@ Orbit_End follow_orbit(const Julia_Set& set, const Vector& point)
     Vector_4D q = set.orbit_start(point);
     Vector_4D slope = Map::first_factor(q);
     for (int i = 0; i < set.Iterations; ++i) {
-        if (set.has_escaped(dot(q, q)))
+        if (set.has_escaped(dot_4d(q, q)))
             return {false, q, slope};
         const Vector_4D value = map.value(set, q);
         if (i > 0)
@@ -119,7 +119,7 @@ March_Sample Hypercomplex_Distance(const Julia_Set& set, const Vector& point, co
     const double descent = -dot(end.normal(), direction);
     if (end.inside || descent <= LEAST_DESCENT)
         return {end.inside, set.Step};
-    const double estimate = dot(end.q, end.q) / (2 * descent);
+    const double estimate = dot_4d(end.q, end.q) / (2 * descent);
     return {false, estimate < MOST_STEPS_AT_ONCE * set.Step ? estimate : set.Step};
 }
 

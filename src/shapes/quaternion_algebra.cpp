@@ -56,7 +56,7 @@ bool Quaternion_Iteration(const Julia_Set& set, const Vector& point)
 {
     Vector_4D q = set.orbit_start(point);
     for (int i = 0; i < set.Iterations; ++i) {
-        if (set.has_escaped(dot(q, q)))
+        if (set.has_escaped(dot_4d(q, q)))
             return false;
         q = Map::value(q) + set.Julia_Parameter;
     }
@@ -70,7 +70,7 @@ March_Sample Quaternion_Distance(const Julia_Set& set, const Vector& point, cons
     Vector_4D q = set.orbit_start(point);
     double squared_growth = sqr(Map::DEGREE);
     for (int i = 0; i < set.Iterations; ++i) {
-        const double squared_norm = dot(q, q);
+        const double squared_norm = dot_4d(q, q);
         if (set.has_escaped(squared_norm))
             return {false, std::log(squared_norm) / std::sqrt(squared_growth)};
         squared_growth *= sqr(Map::DEGREE) * squared_norm;
@@ -90,7 +90,7 @@ Vector Quaternion_Normal(const Julia_Set& set, const Vector& point)
             derivative = Map::change(q, derivative);
         q = Map::value(q) + set.Julia_Parameter;
     }
-    return {dot(q, derivatives[X]), dot(q, derivatives[Y]), dot(q, derivatives[Z])};
+    return {dot_4d(q, derivatives[X]), dot_4d(q, derivatives[Y]), dot_4d(q, derivatives[Z])};
 }
 
 template <class Map>
