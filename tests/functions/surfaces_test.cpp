@@ -1,4 +1,5 @@
 #include "functions/function.h"
+#include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
@@ -26,19 +27,6 @@ void expect_same_pictures(const std::vector<Two_Roads>& cases)
     for (const auto& [made_of_functions, classic] : cases)
         EXPECT_LT(differing_share(render(STUDIO + made_of_functions), render(STUDIO + classic), 6), 0.008)
             << made_of_functions;
-}
-
-/// The depths, nearest first, of all that an object reports.
-std::vector<double> depths_along(const Object& object, const Line& line)
-{
-    const auto hits = open_istack();
-    const bool found = object.Methods->All_Intersections(object, Ray(line.Initial, normalised(line.Direction)), *hits);
-    EXPECT_EQ(found, !hits->Entries.empty());
-    std::vector<double> depths;
-    for (const Intersection& hit : hits->Entries)
-        depths.push_back(hit.Depth);
-    std::ranges::sort(depths);
-    return depths;
 }
 
 class Function_Shape : public testing::Test {
@@ -97,10 +85,12 @@ TEST_F(Function_Shape, AnIsosurfaceReportsItsRootsAndWalls)
         {"function { abs(x) - 0.5 }", {{-0.5, 0, 0}, {1, 0, 0}}, {1}},
     };
     for (const std::string method : {" method 1 }", " method 2 }"})
-        for (const auto& [items, line, depths] : cases)
-            EXPECT_THAT(depths_along(*object_from_text("isosurface { " + items + method), line),
-                        Pointwise(DoubleNear(0.004), depths))
-                << items << method;
+        for (const auto& [items, line, depths] : cases) {
+            SCOPED_TRACE(items + method);
+            const auto surface = object_from_text("isosurface { " + items + method);
+            EXPECT_THAT(depths_along(*surface, line), Pointwise(DoubleNear(0.004), depths));
+            EXPECT_EQ(Closest_Intersection(*surface, Ray(line.Initial, line.Direction)).has_value(), !depths.empty());
+        }
 }
 
 TEST_F(Function_Shape, TheMethodFollowsTheKindOfFunction)
