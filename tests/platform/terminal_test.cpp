@@ -75,7 +75,7 @@ TEST_F(Terminal, PagesThroughTheHelp)
 TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
 {
     start("cat scene.hcy | " + ENDLESS_RENDER + " +I- +X");
-    ASSERT_TRUE(shows("Rendering..."));
+    ASSERT_TRUE(shows("Scene contains"));
     press("Space");
     ASSERT_TRUE(shows("**** Paused ****"));
     press("c");
@@ -110,7 +110,7 @@ TEST_F(Terminal, BrowsesWithTheKeysThatATerminalSends)
 TEST_F(Terminal, IsLeftSaneByAnInterrupt)
 {
     start(ENDLESS_RENDER);
-    ASSERT_TRUE(shows("Rendering..."));
+    ASSERT_TRUE(shows("Scene contains"));
     press("C-c");
     expect_sane_exit(130);
     EXPECT_THAT(screen(), HasSubstr("\\Options/"));

@@ -34,7 +34,7 @@ protected:
     Picture screenshot(const std::string& geometry) const
     {
         const Outcome shot =
-            on_display("xwd -silent -name Halcyra | convert xwd:- -crop " + geometry + " -depth 8 ppm:-");
+            on_display("xwd -silent -name Halcyra | convert xwd:- -crop " + geometry + " -strip -depth 8 ppm:-");
         return shot.exit_code == 0 ? decode_ppm(shot.output) : Picture();
     }
 
