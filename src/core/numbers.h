@@ -25,6 +25,12 @@ constexpr double cube(double value)
     return value * value * value;
 }
 
+/// Rises from 0 to 1 as `t` does, and is level at both ends.
+constexpr double smooth_step(double t)
+{
+    return (3 - 2 * t) * t * t;
+}
+
 constexpr double radians(double angle)
 {
     return angle * (PI / 180);

@@ -48,8 +48,7 @@ double arc_falloff(const Rainbow& rainbow, double around)
     const double width = rainbow.arc_angle - rainbow.falloff_angle;
     if (width <= 0 || around <= rainbow.falloff_angle)
         return 0;
-    const double t = (around - rainbow.falloff_angle) / width;
-    return sqr(t) * (3 - 2 * t);
+    return smooth_step((around - rainbow.falloff_angle) / width);
 }
 
 /// The rainbow in front of something `depth` away, if it lies in that direction.

@@ -6,14 +6,13 @@ namespace halcyra {
 namespace {
 
 /// Rises smoothly from 0 at `low` to 1 at `high`.
-double smooth_step(double low, double high, double value)
+double soft_edge(double low, double high, double value)
 {
     if (value < low)
         return 0;
     if (value >= high)
         return 1;
-    const double s = (value - low) / (high - low);
-    return s * s * (3 - 2 * s);
+    return smooth_step((value - low) / (high - low));
 }
 
 double spot_attenuation(const Light_Source& light, const Line& light_ray)
@@ -21,7 +20,7 @@ double spot_attenuation(const Light_Source& light, const Line& light_ray)
     const double cosine = -dot(light_ray.Direction, light.Direction);
     if (cosine <= 0)
         return 0;
-    const double edge = light.Radius > 0 ? smooth_step(light.Falloff, light.Radius, cosine) : 1;
+    const double edge = light.Radius > 0 ? soft_edge(light.Falloff, light.Radius, cosine) : 1;
     return edge > 0 ? std::pow(cosine, light.Tightness) * edge : 0;
 }
 
@@ -33,7 +32,7 @@ double cylinder_attenuation(const Light_Source& light, const Line& light_ray)
     if (along_axis <= 0 || from_axis >= light.Falloff)
         return 0;
     const double centrality = 1 - from_axis / light.Falloff;
-    const double edge = light.Radius > 0 ? smooth_step(1 - light.Radius / light.Falloff, 1, centrality) : 1;
+    const double edge = light.Radius > 0 ? soft_edge(1 - light.Radius / light.Falloff, 1, centrality) : 1;
     return std::pow(centrality, light.Tightness) * edge;
 }
 

@@ -48,11 +48,6 @@ inline unsigned hash(unsigned so_far, unsigned plane)
     return Noise_Hash_Table[so_far ^ (plane & HASH_MASK)];
 }
 
-inline double smooth_step(double t)
-{
-    return (3 - 2 * t) * t * t;
-}
-
 /// The linear function that four coefficients give a lattice point, at an offset from it.
 inline double corner_value(const double* coefficients, double dx, double dy, double dz)
 {

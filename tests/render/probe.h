@@ -1,4 +1,4 @@
-// Scenes that are judged by one ray, which runs from <0, 0, -5> along the z axis.
+// Judging a scene by one of its rays, or by a figure of its statistics.
 #pragma once
 
 #include "core/vector.h"
@@ -15,7 +15,7 @@ struct Probe_Case {
     std::string switches = {};
 };
 
-/// `common` stands after each scene.
+/// The ray runs from <0, 0, -5> along the z axis. `common` stands after each scene.
 inline void expect_probes(const std::string& common, const std::vector<Probe_Case>& cases)
 {
     for (const auto& [name, scene, expected, switches] : cases) {
@@ -25,6 +25,13 @@ inline void expect_probes(const std::string& common, const std::vector<Probe_Cas
         for (const Axis channel : AXES)
             EXPECT_NEAR(pixel[channel] + 0.5, 255 * expected[channel], 0.51) << name << ", channel " << channel;
     }
+}
+
+/// The number that follows `label` in the statistics.
+inline long reported_count(const std::string& scene, const std::string& switches, const std::string& label)
+{
+    const std::string messages = run_scene(scene, switches).messages;
+    return std::stol(messages.substr(messages.find(label)).substr(label.size()));
 }
 
 } // namespace halcyra

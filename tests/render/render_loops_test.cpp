@@ -1,4 +1,4 @@
-#include "support/program.h"
+#include "probe.h"
 
 #include <gmock/gmock.h>
 
@@ -18,8 +18,7 @@ const std::string STILL_LIFE = "camera { location <0, 2, -5> look_at 0 } light_s
 
 long samples_traced(const std::string& scene, const std::string& switches)
 {
-    const std::string messages = run_scene(scene, switches).messages, label = "Samples:";
-    return std::stol(messages.substr(messages.find(label)).substr(label.size()));
+    return reported_count(scene, switches, "Samples:");
 }
 
 TEST(Antialiasing, AnEdgePixelGetsTheShareOfItsSamplesThatAreCovered)

@@ -133,6 +133,16 @@ TEST(Shading, GlassFiltersFadesAndReflectsTotally)
         });
 }
 
+TEST(Shading, TheLayersOfAHitShareItsShadowTests)
+{
+    const auto shadow_tests = [](const std::string& layers) {
+        return reported_count("light_source { 0, rgb 1 } plane { -z, -1 " + layers + " }", "", "Shadow Ray Tests:");
+    };
+    const std::string opaque = "texture { pigment { rgb 1 } }";
+    EXPECT_EQ(shadow_tests(opaque), 32 * 32);
+    EXPECT_EQ(shadow_tests(opaque + "texture { pigment { rgbt 0.5 } }"), 32 * 32);
+}
+
 TEST(Shading, TooMuchNestingIsAnError)
 {
     const auto repeat = [](int times, const std::string& text) {
