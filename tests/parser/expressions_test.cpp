@@ -1,0 +1,131 @@
+#include "core/text.h"
+#include "parser/expressions.h"
+#include "parser/transform_statements.h"
+#include "support/matchers.h"
+#include "support/scene_text.h"
+
+namespace halcyra {
+namespace {
+
+template <class Parser>
+auto parsed(Parser parse, const std::string& text)
+{
+    const Scene_Text scene(text);
+    return parse();
+}
+
+void expect_values(const std::vector<std::pair<std::string, std::string>>& cases)
+{
+    for (const auto& [text, expected] : cases) {
+        const Expression_Value value = parsed(Parse_Numeric_Value, text);
+        std::string components;
+        for (int i = 0; i < value.width; ++i)
+            components += formatted(i ? " %g" : "%g", value.components[i]);
+        EXPECT_EQ(components, expected) << text;
+    }
+}
+
+TEST(Expressions, Operators_Bind_And_Widen)
+{
+    expect_values({
+        {"1 + 2 * 3 - 8 / 4 / 2 - -1", "7"},
+        {"<1, 2, 3> + 1", "2 3 4"},
+        {"<1 2> + <1, 2, 3>", "2 4 3"},
+        {"2 * u + v + t", "2 1 0 1"},
+        {"<1, 2> + z", "1 2"},
+        {"(<1, 0, 0> = <1, 0, 1>)", "1 1 0"},
+        {"<(1 = 1.00000000001), (1 < 1.00000000001), (1 != 1), (2 >= 2), (2 <= 1)>", "1 1 0 1 0"},
+        {"<(1 | 0 & 0), (0 & 0 | 1), (!0.00000000001), (!0.001), (1 + 1 > 1)>", "0 1 1 0 1"},
+        {"(1 < 2 ? 0 ? 1 : x : 4)", "1 0 0"},
+        {"-1 / 0", "inf"},
+        {"1 < 2", "1"},
+        {"<1, 2, 3, 4, 5>.transmit + <1, 2>.v * 10", "25"},
+        {"#version 1.0; (1 + 2) + 4", "3"},
+    });
+    EXPECT_EQ(parsed(Parse_Vector, "<1, 2, 3>.y"), (Vector{2, 0, 0}));
+    EXPECT_EQ(parsed(Parse_Vector, "(<1, 2, 3>.y)"), (Vector{2, 2, 2}));
+    EXPECT_EQ(parsed(Parse_Scale_Vector, "<2, 0>"), (Vector{2, 1, 1}));
+    EXPECT_EQ(parsed(Parse_Raw_Float, "-2 * 3"), -2);
+}
+
+TEST(Expressions, Functions_Give_Their_Values)
+{
+    const std::string ball = "#declare Ball = sphere { <0, 0, 5>, 2 } #declare N = x; ";
+    expect_values({
+        {"<int(-1.5), int(-0.5), div(7, -2), mod(-7, 2), int(1e30)>", "-1 0 -3 -1 1e+30"},
+        {"<abs(-2), ceil(1.2), floor(-1.2), max(1, 2), min(1, 2)>", "2 2 -2 2 1"},
+        {"<sin(pi / 6), cos(pi / 3), tan(radians(45)), degrees(asin(0.5)), degrees(acos(0.5))>", "0.5 0.5 1 30 60"},
+        {"<degrees(atan2(1, -1)), log(exp(2)), sqrt(9), pow(2, 5), on + true + yes + off + false + no>",
+         "135 2 3 32 3"},
+        {R"(<asc(chr(233)), asc(""), strlen("a\n"), strcmp("a", "d"), strcmp("ab", "a")>)", "-23 0 3 -3 98"},
+        {R"(<val(" -1.5e1x"), val("+.5"), val("0x10"), val("inf"), file_exists("nowhere")>)", "-15 0.5 0 0 0"},
+        {"#declare A = array[2][2.9999999995] <dimensions(A), dimension_size(A, 2), dimension_size(A, 0), defined(A), "
+         "defined(B)>",
+         "2 3 0 1 0"},
+        {"#declare A = seed(0); #declare B = seed(-1); <B, rand(A) * 4294967295, rand(B) * 4294967295 - 2482546000>",
+         "1 12345 388"},
+        {"vcross(x, y) * vdot(<1, 2, 3>, 1) + vnormalize(<3, 4, 0>) * vlength(<3, 4, 0>)", "3 4 6"},
+        {ball + "min_extent(Ball) * 10 + max_extent(Ball)", "-18 -18 37"},
+        {ball + "trace(Ball, 0, 7 * z, N) + 10 * N", "0 0 -7"},
+        {ball + "trace(Ball, 0, y, N) + N", "0 0 0"},
+    });
+    EXPECT_THAT(parsed(Parse_Vector, "vrotate(y, <90, 90, 0>)"), is_near({1, 0, 0}));
+    EXPECT_THAT(parsed(Parse_Vector, "vaxis_rotate(x, <2, 2, 2>, 120)"), is_near({0, 1, 0}));
+}
+
+TEST(Expressions, Splines_Interpolate)
+{
+    const auto squares = [](const std::string& kind) {
+        return "#declare S0 = spline { " + kind + " 2, 4, 0, 0, 4, 16, 1, 1 5 25 } #declare S = spline { S0 } ";
+    };
+    const std::string samples = "<S(-1), S(0.5), S(1.5), S(3), S(9)>";
+    expect_values({
+        {squares("") + samples, "0 0.5 2.5 10 25"},
+        {squares("quadratic_spline") + samples, "0 0.5 2.25 9 25"},
+        {squares("linear_spline cubic_spline") + samples, "0 0.5 2.25 9 25"},
+        {"#declare S = spline { cubic_spline 0, 0, 1, 0, 2, 0, 3, 8 } (S(1.5))", "-0.5"},
+        {"#declare S = spline { cubic_spline 0, 0, 1, 1, 1, 3, 2, 5, 3, 0 } (S(1.5))", "4"},
+        {"#declare S = spline { 0, <1, 2, 3> } 0 * x + S(4)", "1 2 3"},
+    });
+}
+
+TEST(Expressions, Colours_Are_Built_From_Items)
+{
+    const std::pair<const char*, Colour> cases[] = {
+        {"color red 1 green 0.5", {1, 0.5, 0}},
+        {"rgb 1 blue 0 alpha 0.5 transmit 0.25", {1, 1, 0, 0.5, 0.25}},
+        {"rgbt <1, 0, 0, 0.5>", {1, 0, 0, 0, 0.5}},
+        {"rgbf <1, 2, 3>", {1, 2, 3}},
+        {"rgb <1, 0, 0, 1, 1>", {1, 0, 0, 1, 1}},
+        {"colour <1, 0, 0>", {1, 0, 0}},
+        {"#declare C = rgbft <1, 2, 3, 4, 5>; C * 2 filter 0", {2, 4, 6, 0, 10}},
+        {"#declare C = rgb <1, 2, 3>; #declare G = C.green; G", {2, 2, 2, 2, 2}},
+    };
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(parsed(Parse_Colour, text), colour) << text;
+}
+
+TEST(Expressions, Strings_Are_Built_And_Escaped)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"concat(str(3.14159, 0, 2), str(5, -4, 0), str(1, 10, -1))", "3.140005  1.000000"},
+        {"str(7, 3000, 0)", std::string(2999, ' ') + '7'},
+        {R"(concat(substr("abcdef", 2, 3), substr("a", 2, 0), chr(65), chr(0)))", "bcdA"},
+        {R"(#declare S = "aB1" concat(strupr(S), strlwr(S)))", "AB1ab1"},
+        {R"("\t\\n\'\q\\")", "\t\n'\\q\\"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parsed(Parse_Escaped_String, text), expected) << text;
+}
+
+TEST(Expressions, Transform_Items_Compose_In_Order)
+{
+    const Transform transform = parsed(Parse_Transform_Block,
+                                       "#declare T = transform { translate x } { scale 2 T rotate 90 * z transform T "
+                                       "matrix <0,0,0, 0,0,0, 0,0,0, 0,0,5> }");
+    EXPECT_THAT(transform_point({1, 0, 0}, transform), is_near({1, 3, 5}));
+    EXPECT_THAT(inverse_transform_point({1, 3, 5}, transform), is_near({1, 0, 0}));
+}
+
+} // namespace
+} // namespace halcyra
