@@ -61,11 +61,6 @@ void parse_undef()
     Fatal_Error("User error directive hit.");
 }
 
-void parse_system()
-{
-    run_in_shell(Parse_Escaped_String());
-}
-
 } // namespace
 
 void Parse_Directive()
@@ -89,7 +84,7 @@ void Parse_Directive()
     case Render: return Render_Message("%s", Parse_Escaped_String().c_str());
     case Statistics: return Statistics_Message("%s", Parse_Escaped_String().c_str());
     case Error: parse_error_directive();
-    case System: return parse_system();
+    case System: run_in_shell(Parse_Escaped_String()); return;
     default:
         if (word.Id == Float_Function)
             Expected_Text_Error("object or directive.");
