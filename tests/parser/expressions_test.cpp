@@ -40,7 +40,7 @@ TEST(Expressions, Operators_Bind_And_Widen)
         {"-1 / 0", "inf"},
         {"1 < 2", "1"},
         {"<1, 2, 3, 4, 5>.transmit + <1, 2>.v * 10", "25"},
-        {"#version 1.0; (1 + 2) + 4", "3"},
+        {"#version 1.0; <(1 + 2) + 4>", "3 4"},
     });
     EXPECT_EQ(parsed(Parse_Vector, "<1, 2, 3>.y"), (Vector{2, 0, 0}));
     EXPECT_EQ(parsed(Parse_Vector, "(<1, 2, 3>.y)"), (Vector{2, 2, 2}));
@@ -78,7 +78,7 @@ TEST(Expressions, Splines_Interpolate)
     const auto squares = [](const std::string& kind) {
         return "#declare S0 = spline { " + kind + " 2, 4, 0, 0, 4, 16, 1, 1 5 25 } #declare S = spline { S0 } ";
     };
-    const std::string samples = "<S(-1), S(0.5), S(1.5), S(3), S(9)>";
+    const std::string samples = "<S(-1), S(0.5), +S(1.5), +S(3), +S(9)>";
     expect_values({
         {squares("") + samples, "0 0.5 2.5 10 25"},
         {squares("quadratic_spline") + samples, "0 0.5 2.25 9 25"},
