@@ -164,6 +164,7 @@ void Parse_Declare(Scope scope)
         optional_semicolon();
     }
     store_value(place, std::move(*value));
+    refresh_lookahead();
 }
 
 std::optional<Identifier_Value> Parse_Declared_Value()

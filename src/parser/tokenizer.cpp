@@ -29,7 +29,7 @@ struct Input {
 struct Tokenizer {
     Token token;
     bool given_back = false;
-    Name* name = nullptr;
+    Name* name = nullptr;      ///< null when the token is no word
     Shared<Array_Value> array; ///< of which the last identifier was an element
 
     Tracked_Vector<Input, "include stack"> inputs;
@@ -129,13 +129,17 @@ Token_Id look_up_word(Lookup lookup)
     return read_identifier(name, lookup);
 }
 
-void read_token(Lookup lookup)
+void set_token(Token_Id id)
 {
-    Token_Id id = scan_across_inputs();
-    if (id == Token_Id::Undeclared_Identifier && lookup != Lookup::None)
-        id = look_up_word(lookup);
     tokenizer.token.Function_Id = id;
     tokenizer.token.Id = folded(id);
+}
+
+void read_token(Lookup lookup)
+{
+    const Token_Id id = scan_across_inputs();
+    tokenizer.name = nullptr;
+    set_token(id == Token_Id::Undeclared_Identifier && lookup != Lookup::None ? look_up_word(lookup) : id);
 }
 
 bool must_be_carried_out()
@@ -227,6 +231,16 @@ Name& current_name()
 Value_Place current_place()
 {
     return {tokenizer.token.value, tokenizer.array};
+}
+
+void refresh_lookahead()
+{
+    Name* const name = tokenizer.name;
+    if (!tokenizer.given_back || !name || name->entries.empty() || tokenizer.array)
+        return;
+    tokenizer.given_back = false;
+    set_token(read_identifier(*name, Lookup::Value));
+    tokenizer.given_back = true;
 }
 
 std::uint64_t tokens_read()

@@ -39,6 +39,9 @@ const Token& Get_Word_Token();
 Name& current_name();
 Value_Place current_place();
 
+/// Looks up an identifier that was given back once more: it may be the one whose declaration it ended.
+void refresh_lookahead();
+
 /// How many tokens have been delivered, each counted once.
 std::uint64_t tokens_read();
 

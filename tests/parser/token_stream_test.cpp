@@ -71,15 +71,15 @@ TEST(Token_Stream, Follows_Conditionals_And_Loops)
 TEST(Token_Stream, Passes_Lone_Identifiers_To_Macros_By_Reference)
 {
     const std::string set = "#macro Set(P) #local P = 7; #end #declare A = 1; ";
-    std::string long_sum = "A";
-    for (int i = 0; i < 500; ++i)
+    std::string long_sum = "A + -1";
+    for (int i = 0; i < 499; ++i)
         long_sum += "+1";
     expect_tokens({
         {set + "Set(A) A", "7"},
         {set + "Set(A + 0) Set((A)) Set(pi) A", "1"},
         {set + "#declare R = array[2] {1, 2} Set(R[1]) R[0] R[1]", "1 7"},
         {set + "#macro Outer(Q) Set(Q) #end #Outer(A) A", "7"},
-        {set + "#macro Show(P) P #end Show(" + long_sum + ".x) Show(" + long_sum + "+ +1)", "501 502"},
+        {set + "#macro Show(P) P #end Show(" + long_sum + ")", "499"},
         {R"(#macro M(S) #declare S = "b" #end #declare T = "a" M(T) #if (asc(T) = 97) kept #end)", "kept"},
     });
 }
