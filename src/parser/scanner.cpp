@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t LONGEST_TOKEN = 125;
 constexpr int ECHO_LINE_COUNT = 5;
 constexpr std::size_t ECHO_LINE_LENGTH = 181; // a longer line counts as several
-constexpr std::size_t ECHO_HISTORY_SIZE = 8192;
+constexpr std::size_t LONGEST_ECHO = ECHO_LINE_COUNT * ECHO_LINE_LENGTH;
 constexpr char CONTROL_Z = 26;
 
 struct Scanner {
@@ -185,9 +185,10 @@ std::string_view last_echo_lines(std::string_view text)
 void update_echo_history()
 {
     const std::string_view read(std::exchange(scanner.jump_target, scanner.position.next), scanner.position.next);
-    scanner.echo_history += read.size() > ECHO_HISTORY_SIZE ? last_echo_lines(read) : read;
-    if (scanner.echo_history.size() > ECHO_HISTORY_SIZE)
-        scanner.echo_history.erase(0, scanner.echo_history.size() - last_echo_lines(scanner.echo_history).size());
+    std::string& history = scanner.echo_history;
+    history += read.substr(read.size() - std::min(read.size(), LONGEST_ECHO));
+    if (history.size() > 8 * LONGEST_ECHO) // trimmed seldom, since a loop gets here in every round
+        history.erase(0, history.size() - LONGEST_ECHO);
 }
 
 } // namespace
