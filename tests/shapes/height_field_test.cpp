@@ -1,5 +1,6 @@
 #include "shapes/height_field.h"
 
+#include "core/numbers.h"
 #include "geometry/triangle.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
