@@ -90,6 +90,8 @@ void exit_with_error(const std::string& message)
 
     print_heading(Run_Stage);
     Fatal_Message("%s", message.c_str());
+    if (!message.ends_with('\n'))
+        Status_Message("\n");
     if (Run_Stage == Stage::Include_File)
         Fatal_Message("Check that the file is in a directory specifed with a +L switch\n"
                       "or 'Library_Path=' .INI item.  Standard include files are in the\n"

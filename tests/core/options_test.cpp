@@ -144,8 +144,8 @@ TEST_F(OptionTest, MistakesAreNamed)
 
 TEST_F(OptionTest, HelpIsShownOnlyWhenAskedFor)
 {
-    here.write("low.ini", "+H5 +W1 +Iempty");
-    here.write("empty.hcy", "");
+    here.write("low.ini", "+H5 +W1 +Iplain");
+    here.write("plain.hcy", "plane { z, 1 }");
     for (const auto& [arguments, text] : {std::pair{"", "Press 'q' to quit."},
                                           {"-h", "Usage: HALCYRA"},
                                           {"+W1 '+?9'", "Usage: HALCYRA"},

@@ -10,7 +10,7 @@ using testing::HasSubstr, testing::Not;
 
 class RunTest : public testing::Test {
 protected:
-    RunTest() { here.write("scene.hcy", R"(#debug concat(str(clock, 0, 3), " "))"); }
+    RunTest() { here.write("scene.hcy", R"(plane { z, 1 } #debug concat(str(clock, 0, 3), " "))"); }
 
     Outcome run(const std::string& arguments) const { return here.shell("halcyra +Iscene +W2 +H2 " + arguments); }
     std::string pictures() const { return here.shell("echo *.tga; rm -f *.tga").output; }
@@ -41,7 +41,7 @@ TEST_F(RunTest, PathsWorkAsALinuxUserExpects)
 {
     const std::string long_folder = std::string(200, 'a') + '/' + std::string(200, 'b');
     here.write("in/main.hcy", "#include \"parts\"");
-    here.write("lib/parts.inc", "#debug \"found\"");
+    here.write("lib/parts.inc", "plane { z, 1 } #debug \"found\"");
     here.shell("mkdir -p out parts.inc " + long_folder);
     for (const std::string& folder : {std::string("out"), long_folder}) {
         const Outcome outcome = run("+I- +O- +I$PWD/in/main.hcy +Llib +FN +O" + folder + "/pic.png");
@@ -112,7 +112,6 @@ TEST_F(RunTest, EachStreamGoesWhereItIsSent)
 
 TEST_F(RunTest, StatisticsCountEachFrameAndTheirTotal)
 {
-    here.write("scene.hcy", "plane { z, 1 }");
     const std::string report = run("+KFF3 Pre_Frame_Return=S 'Pre_Frame_Command=test %n != 2'").messages;
     const std::size_t totals = report.find("Total Statistics");
     ASSERT_NE(totals, std::string::npos);
