@@ -20,6 +20,7 @@
 #include "render/render_loops.h"
 #include "render/trace.h"
 #include "render/vista_buffer.h"
+#include "shapes/font_file.h"
 
 namespace halcyra {
 namespace {
@@ -152,6 +153,7 @@ void tear_down_frame()
     Destroy_Scene();
     Destroy_All_Functions();
     Free_Renderer();
+    Free_Font_Cache();
     destroy_istacks();
 }
 

@@ -8,6 +8,7 @@
 #include "parser/texture_statements.h"
 #include "render/frame.h"
 #include "render/light_source.h"
+#include "shapes/glyph.h"
 #include "textures/interior.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ bool is_opaque(const Object& object)
 /// Only these kinds are slower to test than a bounding object, and have no good box of their own.
 bool gains_from_bounds(const Object& object)
 {
-    return is_csg(object) || object.Methods == &Poly_Methods;
+    return is_csg(object) || object.Methods == &Poly_Methods || object.Methods == &Glyph_Methods;
 }
 
 /// A union's children do better in the bounding tree one by one. Warns about bounds that stand in the way.

@@ -8,6 +8,7 @@
 #include "parser/light_statements.h"
 #include "parser/mesh_statements.h"
 #include "parser/syntax.h"
+#include "parser/text_statement.h"
 #include "parser/tokenizer.h"
 
 namespace halcyra {
@@ -48,6 +49,7 @@ Owned<Object> Parse_Object()
 
     case Token_Id::Mesh: return Parse_Mesh();
     case Token_Id::Mesh2: return Parse_Mesh2();
+    case Token_Id::Text: return Parse_Text();
     case Token_Id::Height_Field: return Parse_HField();
     case Token_Id::Julia_Fractal: return Parse_Julia_Fractal();
 
@@ -78,6 +80,11 @@ Owned<Object> parse_required_object()
 Owned<Object> parse_statement_opening()
 {
     expect_open_brace();
+    return parse_misplaced_identifier();
+}
+
+Owned<Object> parse_misplaced_identifier()
+{
     if (!accept(Token_Id::Object_Identifier))
         return nullptr;
     Warn_Misplaced_Keyword(Token_Id::Object_Identifier, Token_Id::Object);

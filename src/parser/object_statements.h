@@ -15,6 +15,9 @@ Owned<Object> parse_required_object();
 /// modified copy of that object, which is the result; otherwise the result is null and the shape's own items follow.
 Owned<Object> parse_statement_opening();
 
+/// The same once the '{' has been read.
+Owned<Object> parse_misplaced_identifier();
+
 /// Reads the modifiers and the '}' that end an object statement.
 void Parse_Object_Modifiers(Object& object);
 

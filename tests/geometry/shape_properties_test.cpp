@@ -64,6 +64,11 @@ const Shape_Case SHAPES[] = {
      SOLID, 1e-5},
     {"parametric", "parametric { function u, v, sin(u + v^2) / 2 <-1.4, -1>, <1.4, 1> (-1.5), 1.5 accuracy 1e-7 }",
      SHEET, 1e-5},
+    {"mesh",
+     "mesh2 { vertex_vectors { 4, 1.4, <1.4, -1.4, -1.4>, <-1.4, 1.4, -1.4>, <-1.4, -1.4, 1.4> }"
+     " face_indices { 4, <0, 2, 1>, <0, 1, 3>, <0, 3, 2>, <1, 2, 3> } }",
+     SHEET},
+    {"text", R"(text { ttf "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold" "ä5" 0.6, 0 scale 2.5 translate -1 })"},
     {"union", "union { sphere { -0.8 * x, 0.7 } box { <0.1, -1, -1>, 1 } }"},
     {"merge", "merge { sphere { -0.4 * x, 1 } cylinder { 0, 1.4 * x, 0.6 } torus { 1, 0.3 } }"},
     {"intersection", "intersection { quadric { <1, 0, 1>, 0, 0, -1 } plane { y, 1 } plane { -y, 0.8 } }"},
