@@ -98,12 +98,12 @@ TEST_F(RunTest, SubstitutedNamesStayOneArgumentAndReachNoShell)
 TEST_F(RunTest, EachStreamGoesWhereItIsSent)
 {
     here.write("scene.hcy", R"(#debug "d%d" #warning "w!" #render "r!" #statistics "s!" #error "f!")");
-    const Outcome outcome = run("-GAall +GDd -GWw -GRr -GSs -GFf");
+    const Outcome outcome = run("-GAall +GDd -GWw.txt -GRr.txt -GSs.txt -GFf.txt");
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_THAT(outcome.messages, AllOf(HasSubstr("d%d"), Not(HasSubstr("!"))));
     EXPECT_EQ(here.read("d"), "d%d");
     for (const std::string stream : {"w", "r", "s", "f"}) {
-        EXPECT_THAT(here.read(stream), HasSubstr(stream + '!'));
+        EXPECT_THAT(here.read(stream + ".txt"), HasSubstr(stream + '!'));
         EXPECT_THAT(here.read("all"), HasSubstr(stream + '!'));
     }
     run("+C +GDd");
