@@ -51,6 +51,19 @@ TEST(Texture_Statements, LayersMaterialsAndQuickColours)
     EXPECT_EQ(wall(quick).centre(), RED);
 }
 
+TEST(Texture_Statements, DensityMapsAndListsAgreeWithColours)
+{
+    const auto glow = [](const std::string& density) {
+        return render("#declare M = density_map { [0 rgb x] [1 rgb z] }"
+                      "sphere { 0, 1 hollow pigment { rgbt 1 } interior { media { emission 0.5 density { "
+                      + density + " } } } translate 3 * z }");
+    };
+    const Picture graded = glow("spherical density_map { M }");
+    EXPECT_GT(graded.centre()[2], 0);
+    EXPECT_EQ(graded, glow("spherical color_map { [0 rgb x] [1 rgb z] }"));
+    EXPECT_EQ(glow("checker density { rgb y } density { rgb y }"), glow("rgb y"));
+}
+
 TEST(Texture_Statements, TheOldSyntaxMeansTheSame)
 {
     const auto lit = [](const std::string& version, const std::string& body) {
