@@ -9,7 +9,7 @@
 namespace halcyra {
 namespace {
 
-constexpr int COMPRESSION_LEVEL = 3; // the higher ones take several times as long to save a few per cent
+constexpr int COMPRESSION_LEVEL = 3; // a quick one: the trace waits for every row
 constexpr std::size_t OUTPUT_STEP = 4096;
 constexpr std::size_t CHUNK_SIZE = 1 << 20; // at which a chunk is ended although no flush is due
 

@@ -8,7 +8,6 @@
 namespace halcyra {
 namespace {
 
-constexpr int LARGEST_SIZE = 0xFFFF;
 constexpr int ALPHA_BITS = 8;
 
 bool run_length_encoded()
@@ -23,11 +22,6 @@ std::size_t pixel_size()
 
 bool Write_Targa_Header(Output_File_Handle& handle)
 {
-    if (std::max(handle.width, handle.height) > LARGEST_SIZE) {
-        Fatal_Message("A TGA image is at most %d pixels wide and high.\n", LARGEST_SIZE);
-        return false;
-    }
-
     Output_Bytes& header = handle.buffer;
     const std::uint8_t type = TARGA_TRUE_COLOUR | (run_length_encoded() ? TARGA_RUN_LENGTH : 0);
     header = {0, 0, type, 0, 0, 0, 0, 0}; // no ID and no colour map

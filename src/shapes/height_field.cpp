@@ -11,7 +11,10 @@ constexpr double FULL_HEIGHT = 65536;
 constexpr double HEIGHT_MARGIN = 1e-3;
 constexpr double NEAREST_DEPTH = 1e-10;
 constexpr double PARALLEL_TOLERANCE = 1e-10;
-constexpr double EDGE_TOLERANCE = 1e-4; // by which triangles overlap, so that no ray slips between two
+
+/// Triangles overlap by this much of a cell, so that no ray slips between two. A hit on the overlap may lie under the
+/// neighbouring triangle and in its shadow, so more would show as dark specks.
+constexpr double EDGE_TOLERANCE = 1e-8;
 
 /// The diagonal from (1, 0) to (0, 1) parts a cell into the triangle at its own grid point and the one opposite.
 enum Cell_Half { NEAR_HALF, FAR_HALF };

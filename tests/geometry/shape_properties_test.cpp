@@ -69,6 +69,11 @@ const Shape_Case SHAPES[] = {
      " face_indices { 4, <0, 2, 1>, <0, 1, 3>, <0, 3, 2>, <1, 2, 3> } }",
      SHEET},
     {"text", R"(text { ttf "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold" "ä5" 0.6, 0 scale 2.5 translate -1 })"},
+    {"height_field",
+     "height_field { pattern 20, 30 { hf_gray_16 bozo scale 0.4 color_map { [0 rgb 0] [1 rgb 1] } } "
+     "translate -0.5 scale <3, 2, 3> }",
+     SHEET},
+    {"julia_fractal", "julia_fractal { <0, 0, 0, 0> max_iteration 8 precision 200 scale 1.3 }"},
     {"union", "union { sphere { -0.8 * x, 0.7 } box { <0.1, -1, -1>, 1 } }"},
     {"merge", "merge { sphere { -0.4 * x, 1 } cylinder { 0, 1.4 * x, 0.6 } torus { 1, 0.3 } }"},
     {"intersection", "intersection { quadric { <1, 0, 1>, 0, 0, -1 } plane { y, 1 } plane { -y, 0.8 } }"},

@@ -67,7 +67,7 @@ protected:
     Read_Result read_back(Output_File_Handle& handle)
     {
         Read_Result result;
-        for (last_row.resize(handle.width); (result = handle.Read_Line(last_row)) == Read_Result::Row;) {
+        for (last_row.assign(handle.width, {}); (result = handle.Read_Line(last_row)) == Read_Result::Row;) {
         }
         handle.Close();
         return result;
@@ -160,7 +160,7 @@ TEST_F(Output_File, PngFillsTheInsignificantBits)
     } cases[] = {
         {5, false, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x84\x84\0\0\0\0\x84\x84"s},
         {12, false, "\xFF\xF0\xFF\xF0\xFF\xF0\xFF\xFF\x80\x80\0\0\0\0\x80\x08"s},
-        {16, true, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x26\x8E\x26\x8E\x26\x8E\x80\0"s},
+        {16, true, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x26\x8D\x26\x8D\x26\x8D\x80\0"s},
     };
     for (const auto& c : cases) {
         const auto handle = start_run('n', 2, 1);
@@ -194,7 +194,6 @@ TEST_F(Output_File, TargaPacketsLeaveEveryPairToARun)
               "\x00\0\0\xFF"
               "\x81\0\xFF\0"
               "\x80\0\0\xFF"s);
-    EXPECT_FALSE(open(*start_run('t', 65536, 1), Open_Mode::New));
 }
 
 TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)

@@ -105,6 +105,13 @@ TEST(HeightField, ReachesItsFarEdgesAndCanBeSmoothedLater)
     EXPECT_GT(normal_from_above(*smooth, 1, 1).x, 0.5);
 }
 
+TEST(HeightField, AHitBesideTheFloorOfAValleyIsNotUnderground)
+{
+    const auto valley = Create_HField(picture_of(3, {0x8000, 0, 0x8000, 0x8000, 0, 0x8000}));
+    const Vector target{0.5 + 1e-5, 1e-5, 0.3}, direction = normalised({1, -3, 0});
+    EXPECT_THAT(Closest_Intersection(*valley, Ray(target - direction, direction)).value().IPoint, is_near(target));
+}
+
 TEST(HeightField, TakesIndicesAsHeightsAndAPotFileInTwoHalves)
 {
     Image image;
