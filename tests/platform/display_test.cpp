@@ -307,6 +307,8 @@ TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)
         EXPECT_EQ(host.printed, waits ? "\a\a" : "");
         EXPECT_EQ(host.screens_at_waits.size(), waits);
         EXPECT_EQ(host.pictures, waits);
+        Display_Close();
+        EXPECT_EQ(host.pictures, waits + 1) << "however quick a frame is, it is shown once it is whole";
     }
 }
 

@@ -122,6 +122,7 @@ void Display_Close()
 {
     if (!std::exchange(display.display_on, false))
         return;
+    pc().show_picture();
     pm_real_int86(VIDEO_BIOS, {.eax = COLOUR_TEXT_MODE});
     Restore_Text_Screen(std::exchange(display.saved_text_screen, {}));
     if (!display.covered_fatal_text.empty())

@@ -7,6 +7,7 @@ namespace {
 
 constexpr double KEY_POLL_INTERVAL = 0.02;
 constexpr double PICTURE_INTERVAL = 0.05;
+constexpr unsigned WRITES_PER_LOOK_AT_CLOCK = 8;
 
 /// However slow the host is at showing a picture, the program runs this many times as long before the next.
 constexpr double WORK_PER_PICTURE = 30;
@@ -82,14 +83,18 @@ std::uint32_t Machine::peek(Address address, int size) const
 
 void Machine::poke(Address address, std::uint32_t value, int size)
 {
+    if (in_graphics_window(address, size)) {
+        card.write(address - GRAPHICS_WINDOW, value, size);
+        if (picture_is_seen && ++graphics_writes % WRITES_PER_LOOK_AT_CLOCK == 0 && host.now() >= next_picture)
+            show_picture();
+        return;
+    }
     for (Address byte = address; byte != address + size; ++byte, value >>= 8) {
         if (const auto offset = video_offset(byte))
-            card.write(*offset, low_byte(value));
+            card.write(*offset, value, 1);
         else if (byte < FIRST_MEGABYTE)
             memory[byte] = low_byte(value);
     }
-    if (picture_is_seen && in_graphics_window(address, size) && host.now() >= next_picture)
-        show_picture();
 }
 
 void Machine::read(Address address, std::span<std::byte> bytes) const
@@ -126,10 +131,9 @@ int Machine::read_key()
     if (waiting_key)
         return *std::exchange(waiting_key, std::nullopt);
     // The picture is left up between the frames of an animation, and gives way only when the text is to be read.
-    if (picture_is_seen)
-        show_picture();
-    else
+    if (!picture_is_seen)
         host.hide_picture();
+    show_picture();
     return host.wait_for_key().value_or('q');
 }
 
@@ -159,6 +163,8 @@ void Machine::show_cells()
 
 void Machine::show_picture()
 {
+    if (!picture_is_seen)
+        return;
     const double start = host.now();
     const Screen_Picture band = card.take_changed_rows();
     host.show_picture(band);

@@ -56,8 +56,9 @@ public:
     Text_Screen cells() const;
     Screen_Picture picture() const { return card.picture(); }
 
-    /// Brings the host's text screen up to date. Its picture follows video memory by itself, from time to time.
+    // These bring the host's screens up to date. The picture also follows video memory by itself, from time to time.
     void show_cells();
+    void show_picture();
 
     Host& host;
     const Machine_Configuration configuration;
@@ -67,12 +68,12 @@ public:
 private:
     bool is_plain_memory(Address address, std::size_t size) const;
     std::optional<std::uint32_t> video_offset(Address address) const;
-    void show_picture();
 
     Zeroed_Memory memory{FIRST_MEGABYTE};
     std::optional<int> waiting_key;
     double next_key_poll = 0;
     double next_picture = 0;
+    unsigned graphics_writes = 0;
     bool picture_is_seen = false;
 };
 

@@ -126,11 +126,12 @@ std::uint8_t Video_Card::read(std::uint32_t offset) const
     return memory[(chained ? window_offset + offset : offset * PLANES) & address_mask];
 }
 
-void Video_Card::write_planes(std::uint32_t offset, std::uint8_t value)
+void Video_Card::write_planes(std::uint32_t offset, std::uint32_t value, int size)
 {
-    for (int plane = 0; plane < PLANES; ++plane)
-        if (plane_mask >> plane & 1)
-            store(offset * PLANES + plane, value);
+    for (int i = 0; i < size; ++i, value >>= 8)
+        for (int plane = 0; plane < PLANES; ++plane)
+            if (plane_mask >> plane & 1)
+                store((offset + i) * PLANES + plane, value, 1);
 }
 
 /// The standard mode is whatever the CRT controller has been told to scan.
@@ -149,12 +150,13 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row) const
     const Raster layout = raster();
     Screen_Picture band{layout.width, layout.height, first_row, {}};
     band.pixels.resize(std::max(end_row - first_row, 0) * layout.width);
+    const auto bytes = memory.bytes();
+    const std::uint32_t mask = address_mask, size = layout.pixel_size();
     std::uint32_t address = first_row * layout.pitch();
     for (Screen_Colour& colour : band.pixels) {
-        std::uint32_t pixel = 0;
-        for (int byte = 0; byte < layout.pixel_size(); ++byte)
-            pixel |= std::uint32_t{memory[address++ & address_mask]} << 8 * byte;
-        colour = layout.bits_per_pixel == 8 ? dac[pixel] : direct_colour(pixel, layout.fields);
+        const auto byte = [&](int i) { return std::uint32_t{bytes[(address + i) & mask]} << 8 * i; };
+        colour = size == 1 ? dac[byte(0)] : direct_colour(byte(0) | byte(1) | byte(2) | byte(3), layout.fields);
+        address += size;
     }
     return band;
 }

@@ -40,12 +40,12 @@ public:
 
     // Through the graphics window.
     std::uint8_t read(std::uint32_t offset) const;
-    void write(std::uint32_t offset, std::uint8_t value)
+    void write(std::uint32_t offset, std::uint32_t value, int size)
     {
         if (chained)
-            store(window_offset + offset, value);
+            store(window_offset + offset, value, size);
         else
-            write_planes(offset, value);
+            write_planes(offset, value, size);
     }
 
     Screen_Picture picture() const { return picture_rows(0, raster().height); }
@@ -60,16 +60,18 @@ private:
     void reset(Mode new_mode);
     void decode_registers();
     Card_Register register_at(Port port) const;
-    void write_planes(std::uint32_t offset, std::uint8_t value);
+    void write_planes(std::uint32_t offset, std::uint32_t value, int size);
     Raster raster() const;
     Screen_Picture picture_rows(int first_row, int end_row) const;
 
-    void store(std::uint32_t address, std::uint8_t value)
+    void store(std::uint32_t address, std::uint32_t value, int size)
     {
-        address &= address_mask;
-        memory[address] = value;
-        changed.first = std::min(changed.first, address);
-        changed.last = std::max(changed.last, address);
+        // Held in locals, since a byte that is written might be any of the members for all the compiler knows.
+        const std::uint32_t mask = address_mask;
+        const auto bytes = memory.bytes();
+        changed = {std::min(changed.first, address & mask), std::max(changed.last, (address & mask) + size - 1)};
+        for (int i = 0; i < size; ++i, value >>= 8)
+            bytes[(address + i) & mask] = low_byte(value);
     }
 
     struct Address_Range {
