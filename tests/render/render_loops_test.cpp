@@ -115,7 +115,7 @@ TEST(RenderLoops, TheAcceleratorsLeaveThePictureAlone)
 
 TEST(Preview, TheMosaicTracesEachPixelOnceAndLeavesThePictureAlone)
 {
-    EXPECT_EQ(samples_traced(STILL_LIFE, "+D +SP8 +EP1"), 2 * 32 * 32);
+    EXPECT_EQ(samples_traced(STILL_LIFE, "+D +SP8 +EP2"), 32 * 32 + 16 * 16);
     EXPECT_EQ(samples_traced(STILL_LIFE, "+D +SP8 +EP4"), 32 * 32 + 8 * 8);
     EXPECT_EQ(render(STILL_LIFE, "+D +SP16 +EP2"), render(STILL_LIFE));
 }
