@@ -8,30 +8,56 @@ Grid_Range united(const Grid_Range& a, const Grid_Range& b)
     return {std::min(a.low, b.low), std::max(a.high, b.high)};
 }
 
-/// Queues the leaves that cover one point.
-struct Leaf_Search {
-    const Projection_Tree& tree;
-    Grid_Coordinate x, y;
-    Ray_Info ray;
-    double limit;
-    Priority_Queue queue = {};
-    std::uint64_t tests = 0, hits = 0;
+bool covers(const Rectangle& rectangle, Grid_Coordinate x, Grid_Coordinate y)
+{
+    const bool in_column = rectangle.x.contains(x), in_row = rectangle.y.contains(y);
+    return in_column & in_row;
+}
 
-    void visit(std::span<const Project_Tree_Node> nodes)
+/// A list that takes or leaves a node without a branch, since whether a rectangle holds a point is a toss-up.
+struct Node_List {
+    Tracked_Vector<const Project_Tree_Node*, "vista/light buffer node queue"> room;
+    std::size_t size = 0;
+
+    void make_room(std::size_t more)
     {
-        tests += nodes.size();
-        for (const Project_Tree_Node& node : nodes) {
-            const bool in_column = node.rectangle.x.contains(x), in_row = node.rectangle.y.contains(y);
-            if (!(in_column & in_row)) // one branch, where four would each be a toss-up
-                continue;
-            ++hits;
-            if (node.is_leaf())
-                enqueue_if_hit(queue, scene_tree.Nodes[node.index], ray, limit);
-            else
-                visit(tree.children(node));
-        }
+        if (size + more > room.size())
+            room.resize(2 * (size + more));
+    }
+    void add_if(bool wanted, const Project_Tree_Node& node)
+    {
+        room[size] = &node;
+        size += wanted;
     }
 };
+
+/// Kept from ray to ray. A search is done with it before any object is tested.
+struct Search_Lists {
+    Node_List inner, leaves;
+} Node_Queue;
+
+/// The leaves that cover a point. The tree is walked level by level, so that fetches from memory overlap.
+auto covering_leaves(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, const Buffer_Counters& counters)
+{
+    auto& [inner, leaves] = Node_Queue;
+    inner.size = leaves.size = 0;
+    std::size_t tests = 0, next = 0;
+    for (auto nodes = tree.top();; nodes = tree.children(*inner.room[next++])) {
+        tests += nodes.size();
+        inner.make_room(nodes.size());
+        leaves.make_room(nodes.size());
+        for (const Project_Tree_Node& node : nodes) {
+            const bool covered = covers(node.rectangle, x, y);
+            inner.add_if(covered & !node.is_leaf(), node);
+            leaves.add_if(covered & node.is_leaf(), node);
+        }
+        if (next == inner.size)
+            break;
+    }
+    count(counters.tests, tests);
+    count(counters.hits, inner.size + leaves.size);
+    return std::span(leaves.room).first(leaves.size);
+}
 
 } // namespace
 
@@ -66,11 +92,16 @@ const Projection_Tree& Projection_Tree_Builder::finish()
 std::optional<Scene_Hit> intersect_projection_tree(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                                    const Ray& ray, double limit, const Buffer_Counters& counters)
 {
-    Leaf_Search search{tree, x, y, init_ray_info(ray), limit};
-    search.visit(tree.top());
-    count(counters.tests, search.tests);
-    count(counters.hits, search.hits);
-    return intersect_queued_leaves(search.queue, ray, limit);
+    const Ray_Info ray_info = init_ray_info(ray);
+    Priority_Queue queue;
+    for (const Project_Tree_Node* leaf : covering_leaves(tree, x, y, counters))
+        enqueue_if_hit(queue, scene_tree.Nodes[leaf->index], ray_info, limit);
+    return intersect_queued_leaves(queue, ray, limit);
+}
+
+void Destroy_Node_Queue()
+{
+    Node_Queue = {};
 }
 
 } // namespace halcyra

@@ -93,4 +93,7 @@ struct Buffer_Counters {
 std::optional<Scene_Hit> intersect_projection_tree(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                                    const Ray& ray, double limit, const Buffer_Counters& counters);
 
+/// Frees the room that searches have grown, at the end of a frame.
+void Destroy_Node_Queue();
+
 } // namespace halcyra

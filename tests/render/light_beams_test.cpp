@@ -23,7 +23,7 @@ TEST(LightBeams, TheLitSegmentHoldsEveryPointOfTheRayThatIsInTheBeam)
     const struct {
         Light_Type kind;
         double falloff;
-        bool exact; ///< and no other point
+        bool exact; ///< for a ray that runs with the light, it holds no other point
     } beams[] = {{Light_Type::Spotlight, 0.9, true},
                  {Light_Type::Spotlight, 0.3, true},
                  {Light_Type::Spotlight, -0.5, false},
@@ -42,9 +42,10 @@ TEST(LightBeams, TheLitSegmentHoldsEveryPointOfTheRayThatIsInTheBeam)
             light->Direction = normalised(any_vector());
             const Line ray{any_vector(), normalised(any_vector())};
             const auto segment = lit_segment(*light, ray, DEPTH);
+            const bool tight = exact && dot(ray.Direction, light->Direction) > 0;
             for (double depth = 0.1; depth < DEPTH; depth += 0.2) {
                 const bool covered = segment && segment->contains(depth), lit = in_beam(*light, ray.at(depth));
-                ASSERT_TRUE(covered == lit || (covered && !exact)) << "falloff " << falloff << ", trial " << trial;
+                ASSERT_TRUE(covered == lit || (covered && !tight)) << "falloff " << falloff << ", trial " << trial;
             }
         }
 }

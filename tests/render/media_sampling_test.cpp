@@ -68,7 +68,7 @@ TEST(Media, GlowOnlyWhereALightReachesThem)
 {
     const std::string haze = "scattering { 1, 0.4 extinction 0 } intervals 40 ";
     const std::string above = "light_source { <0, 100, 3> rgb 1 ";
-    const std::string beam = above + "cylinder point_at 3 * z radius 0.25 falloff 0.25 tightness 0 }";
+    const std::string beam = above + "cylinder point_at 3 * z radius 0 falloff 0.25 tightness 0 }";
     const std::pair<std::string, double> cases[] = {
         {slab(haze) + above + "} box { <-1, 2, 0>, <1, 3, 3> pigment { rgb 1 } }", 0.4},
         {slab(haze) + above + "media_interaction off }", 0},
