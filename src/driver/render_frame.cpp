@@ -16,6 +16,7 @@
 #include "render/light_buffers.h"
 #include "render/media_sampling.h"
 #include "render/preview.h"
+#include "render/projection_tree.h"
 #include "render/radiosity_cache.h"
 #include "render/render_loops.h"
 #include "render/trace.h"
@@ -147,6 +148,7 @@ void tear_down_frame()
     Free_BBox_Queue();
     Free_Shading_Lists();
     Free_Media_Lists();
+    Destroy_Node_Queue();
     Close_Radiosity_Cache();
     Destroy_Vista_Buffer();
     Destroy_Scene_Bounding_Tree();

@@ -15,6 +15,9 @@ namespace {
 /// From the scene's `caustics` to the exponent that shadow rays use.
 constexpr double CAUSTICS_SCALE = 45;
 
+/// Sampling keeps a record for each interval of a ray.
+constexpr int MOST_INTERVALS = 1000000;
+
 bool parse_interior_item(Interior& interior)
 {
     switch (Get_Token().Id) {
@@ -85,6 +88,8 @@ bool parse_media_item(Media& medium)
         medium.intervals = parse_integer();
         if (medium.intervals < 1)
             Fatal_Error("At least one interval is needed in media.\n");
+        if (medium.intervals > MOST_INTERVALS)
+            Fatal_Error("Too many intervals in media (at most %d).\n", MOST_INTERVALS);
         return true;
     case Samples: parse_samples(medium); return true;
     case Confidence:

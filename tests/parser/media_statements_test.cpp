@@ -36,6 +36,7 @@ TEST(MediaStatements, RejectImpossibleSampling)
 {
     expect_errors({
         {"media { intervals 0.9 }", "At least one interval is needed in media."},
+        {"media { intervals 1e9 }", "Too many intervals in media"},
         {"media { samples 0, 1 }", "At least one sample per interval is needed in media."},
         {"media { samples 3, 2 }", "Maximum number of samples per interval smaller than minimum number."},
         {"media { confidence 0 }", "Illegal confidence value in media."},
