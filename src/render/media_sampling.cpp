@@ -8,8 +8,6 @@
 #include "render/shadows.h"
 #include "textures/random.h"
 
-#include <ranges>
-
 namespace halcyra {
 namespace {
 
@@ -41,18 +39,22 @@ struct Working_Lists {
     Tracked_Vector<Media_Interval, "media intervals"> intervals;
 } working;
 
-auto all_media(Media_Lists lists)
+template <class Visit>
+void for_each_medium(Media_Lists lists, const Visit& visit)
 {
-    return lists | std::views::transform([](const Media_List* list) { return std::span(*list); }) | std::views::join;
+    for (const Media_List* list : lists)
+        for (const Media& medium : *list)
+            visit(medium);
 }
 
 /// The first medium with the most intervals. Its settings rule the sampling of all.
 const Media& governing_medium(Media_Lists lists)
 {
     const Media* governing = &lists.front()->front();
-    for (const Media& medium : all_media(lists))
+    for_each_medium(lists, [&](const Media& medium) {
         if (medium.intervals > governing->intervals)
             governing = &medium;
+    });
     return *governing;
 }
 
@@ -154,9 +156,10 @@ Colour incoming_light(Media_Lists lists, const Ray& ray, double depth)
             continue;
         const double cosine = dot(incident->direction, ray.Direction);
         double phase = 0;
-        for (const Media& medium : all_media(lists))
+        for_each_medium(lists, [&](const Media& medium) {
             if (takes_part(medium, *light))
                 phase += phase_function(medium, cosine);
+        });
         sum += incident->colour * (phase / static_cast<double>(lists.size()));
     }
     return sum;
@@ -171,13 +174,13 @@ void Sample_Media(Media_Lists lists, const Ray& ray, Media_Interval& interval)
 
     Colour extinction, emitted, scattering;
     bool scatters = false;
-    for (const Media& medium : all_media(lists)) {
+    for_each_medium(lists, [&](const Media& medium) {
         const Colour density = Media_Density(medium, ray.at(depth));
         extinction += density * medium.extinction_colour;
         emitted += density * medium.emission;
         scattering += density * medium.scattering;
         scatters |= medium.has_scattering;
-    }
+    });
     if (scatters && interval.lit)
         emitted += scattering * incoming_light(lists, ray, depth);
 
@@ -246,7 +249,9 @@ Colour Integrate_Media(Media_Lists lists, const Ray& ray, double depth, const Co
 Colour Integrate_Shadow_Media(Media_Lists lists, const Ray& ray, double depth, const Colour& colour,
                               const Light_Source& light)
 {
-    if (std::ranges::none_of(all_media(lists), &Media::has_extinction))
+    bool dims = false;
+    for_each_medium(lists, [&](const Media& medium) { dims |= medium.has_extinction; });
+    if (!dims)
         return colour;
     const Media& governing = governing_medium(lists);
     const double length = depth / governing.intervals;
@@ -257,9 +262,10 @@ Colour Integrate_Shadow_Media(Media_Lists lists, const Ray& ray, double depth, c
         for (int sample = 0; sample < governing.samples_min; ++sample) {
             count(Counter::Media_Samples);
             const Vector point = ray.at((interval + random_fraction()) * length);
-            for (const Media& medium : all_media(lists))
+            for_each_medium(lists, [&](const Media& medium) {
                 if (takes_part(medium, light))
                     extinction += Media_Density(medium, point) * medium.extinction_colour;
+            });
         }
     }
     return transmittance(extinction * (length / governing.samples_min)) * colour;
