@@ -72,6 +72,13 @@ TEST_F(Terminal, PagesThroughTheHelp)
     expect_sane_exit(0);
 }
 
+TEST_F(Terminal, LeavesTheHelpAtTheEndOfInput)
+{
+    start("halcyra");
+    press("C-d");
+    expect_sane_exit(0);
+}
+
 TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
 {
     start("cat scene.hcy | " + ENDLESS_RENDER + " +I- +X");

@@ -27,6 +27,7 @@ constexpr suseconds_t PAINT_DELAY_MICROSECONDS = 40'000;
 constexpr std::chrono::milliseconds ESCAPE_SEQUENCE_PATIENCE{50};
 constexpr int LAST_COLUMN = Text_Screen::COLUMNS - 1, LAST_ROW = Text_Screen::ROWS - 1;
 constexpr int NO_KEYBOARD = -1;
+constexpr char END_OF_INPUT = '\x04'; ///< Ctrl-D
 
 constexpr std::array DEADLY_SIGNALS{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGABRT, SIGBUS,  SIGFPE,
                                     SIGSEGV, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
@@ -276,7 +277,8 @@ std::optional<char> read_byte(Terminal& tty, std::chrono::milliseconds patience)
     while (ready < 0 && errno == EINTR);
     if (ready <= 0)
         return std::nullopt;
-    if (char byte; read(tty.keyboard, &byte, 1) == 1)
+    // An end of input that was typed before the keyboard was taken has become a NUL.
+    if (char byte; read(tty.keyboard, &byte, 1) == 1 && byte != END_OF_INPUT && byte != '\0')
         return byte;
     close(std::exchange(tty.keyboard, NO_KEYBOARD));
     return std::nullopt;

@@ -17,6 +17,7 @@ bool terminal_has_screen();
 /// Cheap: the changed cells are painted a moment later, together with whatever else has changed by then.
 void show_on_terminal(const Text_Screen& screen);
 
+/// False, too, once the end of input has been typed.
 bool terminal_has_keyboard();
 std::optional<int> read_terminal_key(std::chrono::milliseconds patience);
 

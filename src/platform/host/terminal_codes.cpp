@@ -93,7 +93,7 @@ bool is_partial_key(std::string_view bytes)
 
 int decode_key(std::string_view bytes)
 {
-    if (bytes.size() == 1 && bytes.front() != '\0')
+    if (bytes.size() == 1)
         return static_cast<unsigned char>(bytes.front());
     for (const auto& [ending, key] : KEY_SEQUENCES)
         if (bytes.size() > 2 && bytes.substr(2) == ending)
