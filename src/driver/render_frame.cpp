@@ -21,6 +21,7 @@
 #include "render/render_loops.h"
 #include "render/trace.h"
 #include "render/vista_buffer.h"
+#include "shapes/blob.h"
 #include "shapes/font_file.h"
 
 namespace halcyra {
@@ -156,6 +157,7 @@ void tear_down_frame()
     Destroy_All_Functions();
     Free_Renderer();
     Free_Font_Cache();
+    Destroy_Blob_Queue();
     destroy_istacks();
 }
 

@@ -12,6 +12,12 @@ BBox tightened_bbox(const BBox& box, const Extent& candidate)
     return std::max({x, y, z}) > LONGEST_USEFUL_SIDE ? HUGE_BBOX : make_bbox(candidate);
 }
 
+Axis longest_axis(const Extent& extent)
+{
+    const Vector lengths = extent.lengths();
+    return *std::ranges::max_element(AXES, {}, [&](Axis axis) { return lengths[axis]; });
+}
+
 BBox Transform_BBox(const BBox& box, const Transform& transform)
 {
     const auto [lower, upper] = box.extent();

@@ -34,6 +34,9 @@ struct Extent {
     }
 };
 
+/// Of equals, the first.
+Axis longest_axis(const Extent& extent);
+
 /// The extent to start narrowing from.
 constexpr Extent EVERYWHERE{uniform_vector(-BOUND_HUGE), uniform_vector(BOUND_HUGE)};
 

@@ -18,12 +18,6 @@ double half_area(const Extent& extent)
     return x * (y + z) + y * z;
 }
 
-Axis longest_axis(const Extent& extent)
-{
-    const Vector lengths = extent.lengths();
-    return *std::ranges::max_element(AXES, {}, [&](Axis axis) { return lengths[axis]; });
-}
-
 /// The parent of the nodes from `first` to the end of the list.
 BBox_Tree_Node node_over(const BBox_Node_List& nodes, std::size_t first)
 {

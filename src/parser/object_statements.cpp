@@ -1,6 +1,7 @@
 #include "parser/object_statements.h"
 
 #include "parser/basic_shape_statements.h"
+#include "parser/blob_statement.h"
 #include "parser/csg_statements.h"
 #include "parser/fractal_statement.h"
 #include "parser/function_statements.h"
@@ -47,6 +48,7 @@ Owned<Object> Parse_Object()
     case Token_Id::Torus: return Parse_Torus();
     case Token_Id::Triangle: return Parse_Triangle();
 
+    case Token_Id::Blob: return Parse_Blob();
     case Token_Id::Mesh: return Parse_Mesh();
     case Token_Id::Mesh2: return Parse_Mesh2();
     case Token_Id::Text: return Parse_Text();

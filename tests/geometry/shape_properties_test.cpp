@@ -64,6 +64,10 @@ const Shape_Case SHAPES[] = {
      SOLID, 1e-5},
     {"parametric", "parametric { function u, v, sin(u + v^2) / 2 <-1.4, -1>, <1.4, 1> (-1.5), 1.5 accuracy 1e-7 }",
      SHEET, 1e-5},
+    {"blob",
+     "blob { threshold 0.4 cylinder { -x, <1, 0.5, 0>, 0.9, 1 } sphere { -y, 1.2, 1 } component -0.8, 0.7, <0, 0.5, 0>"
+     " sphere { 0, 0.6, strength 2 scale <3, 1, 1> rotate <0, 45, 45> } }",
+     SOLID, 1e-4, 0.005},
     {"mesh",
      "mesh2 { vertex_vectors { 4, 1.4, <1.4, -1.4, -1.4>, <-1.4, 1.4, -1.4>, <-1.4, -1.4, 1.4> }"
      " face_indices { 4, <0, 2, 1>, <0, 1, 3>, <0, 3, 2>, <1, 2, 3> } }",

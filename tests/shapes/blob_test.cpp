@@ -1,0 +1,68 @@
+#include "support/matchers.h"
+#include "support/scene_text.h"
+
+namespace halcyra {
+namespace {
+
+const std::string VIEW = "camera { location <1, 2, -5> look_at 0 } light_source { <5, 9, -7> rgb 1 }"
+                         "default { pigment { rgb 1 } }";
+
+/// With strength 4 and threshold 2.25 the surface lies at half the radius: 4·(1 − 1/4)² = 2.25.
+TEST(Blob, OneComponentLooksLikeTheBasicShapeThatItDescribes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"component 4, 2, x", "sphere { x, 1 }"},
+        {"sphere { 0.5 * x, 1, 4 scale 2 rotate 90 * z translate x } sturm", "sphere { x + y, 1 }"},
+        {"sphere { 0, 1, 4 scale <5, 1, 1> rotate 45 * z }", "sphere { 0, 0.5 scale <5, 1, 1> rotate 45 * z }"},
+        {"cylinder { -x, y, 2, strength 4 }", "merge { cylinder { -x, y, 1 } sphere { -x, 1 } sphere { y, 1 } }"},
+        {"sphere { 0, 4000, 4 } scale 0.001", "sphere { 0, 2 }"},
+        {"threshold -2.25 sphere { 0, 2, -4 }", "sphere { 0, 1 }"},
+    };
+    for (const auto& [items, shape] : cases)
+        EXPECT_LT(
+            differing_share(render(VIEW + "blob { threshold 2.25 " + items + '}', "+MB1"), render(VIEW + shape), 2),
+            0.004)
+            << items;
+}
+
+TEST(Blob, TheHierarchyChangesNothing)
+{
+    const std::string blob = "#declare R = seed(1); #macro Spot() (<rand(R), rand(R), rand(R)> * 3 - 1.5) #end "
+                             "blob { threshold 0.5 #declare I = 0; #while (I < 60) #declare P = Spot(); "
+                             "  sphere { Spot(), 0.6, (mod(I, 5) ? 1 : -1) pigment { rgb P } }"
+                             "  cylinder { P, P + Spot() / 3, 0.3, 1 } #declare I = I + 1; #end hierarchy ";
+    EXPECT_LT(differing_share(render(VIEW + blob + "on }"), render(VIEW + blob + "off }"), 1), 0.002);
+}
+
+TEST(Blob, HoldsMoreCoincidentComponentsThanSixteenBitsCount)
+{
+    const auto blob = object_from_text("blob { threshold 22500 #declare I = 0; #while (I < 40000) component 1, 2, 0 "
+                                       "#declare I = I + 1; #end }");
+    EXPECT_NEAR(Closest_Intersection(*blob, Ray({0, 0, -5}, {0, 0, 1})).value().Depth, 4, 1e-6);
+}
+
+TEST(Blob, TexturesBlendByDensityAndMoveOnceWithTheirComponent)
+{
+    const Picture picture =
+        render("camera { orthographic location -5 * z right 4 * x up 4 * y } default { finish { ambient 1 } }"
+               "#declare B = blob { threshold 0.3 sphere { -x, 1.5, 1 } pigment { rgb z }"
+               "  cylinder { 0, -z, 1.5, 1 pigment { onion color_map { [0.8 rgb x] [0.8 rgb y] } scale 9 } translate "
+               "<1, 0, 9> translate -8 * z } }"
+               "#declare Other = object { B scale 0.01 } object { B }");
+    EXPECT_EQ(picture.at(6, 15), (Pixel{0, 0, 255}));
+    EXPECT_EQ(picture.at(26, 15), (Pixel{255, 0, 0}));
+    EXPECT_NEAR(picture.at(16, 15)[0], 127, 1);
+    EXPECT_NEAR(picture.at(16, 15)[2], 127, 1);
+}
+
+TEST(Blob, SenselessComponentsAreNamed)
+{
+    expect_errors({
+        {"blob { threshold 1 }", "Need at least one component in a blob."},
+        {"blob { cylinder { x, x, 1, 1 } }", "Degenerate cylindrical component in blob."},
+    });
+    expect_messages({{"blob { sphere { z, 0, 1 } cylinder { z, 2 * z, 0, 1 } }", "Degenerate Blob element"}});
+}
+
+} // namespace
+} // namespace halcyra
