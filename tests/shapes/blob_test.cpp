@@ -43,12 +43,19 @@ TEST(Blob, HoldsMoreCoincidentComponentsThanSixteenBitsCount)
 
 TEST(Blob, TexturesBlendByDensityAndMoveOnceWithTheirComponent)
 {
-    const Picture picture =
-        render("camera { orthographic location -5 * z right 4 * x up 4 * y } default { finish { ambient 1 } }"
-               "#declare B = blob { threshold 0.3 sphere { -x, 1.5, 1 } pigment { rgb z }"
-               "  cylinder { 0, -z, 1.5, 1 pigment { onion color_map { [0.8 rgb x] [0.8 rgb y] } scale 9 } translate "
-               "<1, 0, 9> translate -8 * z } }"
-               "#declare Other = object { B scale 0.01 } object { B }");
+    // The cylinder is red only within 2.7 of where its texture's origin has moved to.
+    const Picture picture = render(R"(
+        camera { orthographic location -5 * z right 4 * x up 4 * y }
+        default { finish { ambient 1 } }
+        #declare Core = pigment { spherical color_map { [0.1 rgb y] [0.1 rgb x] } scale 3 }
+        #declare B = blob {
+            threshold 0.3
+            sphere { -x, 1.5, 1 }
+            cylinder { -9 * x, z - 9 * x, 1.5, 1 pigment { Core translate -9 * x } translate 10 * x }
+            pigment { rgb z }
+        }
+        #declare Other = object { B scale 0.01 }
+        object { B })");
     EXPECT_EQ(picture.at(6, 15), (Pixel{0, 0, 255}));
     EXPECT_EQ(picture.at(26, 15), (Pixel{255, 0, 0}));
     EXPECT_NEAR(picture.at(16, 15)[0], 127, 1);
