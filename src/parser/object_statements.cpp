@@ -8,6 +8,7 @@
 #include "parser/height_field_statement.h"
 #include "parser/light_statements.h"
 #include "parser/mesh_statements.h"
+#include "parser/sweep_statements.h"
 #include "parser/syntax.h"
 #include "parser/text_statement.h"
 #include "parser/tokenizer.h"
@@ -54,6 +55,11 @@ Owned<Object> Parse_Object()
     case Token_Id::Text: return Parse_Text();
     case Token_Id::Height_Field: return Parse_HField();
     case Token_Id::Julia_Fractal: return Parse_Julia_Fractal();
+
+    case Token_Id::Lathe: return Parse_Lathe();
+    case Token_Id::Prism: return Parse_Prism();
+    case Token_Id::Sor: return Parse_Sor();
+    case Token_Id::Sphere_Sweep: return Parse_Sphere_Sweep();
 
     case Token_Id::Isosurface: return Parse_Isosurface();
     case Token_Id::Parametric: return Parse_Parametric();

@@ -1,0 +1,139 @@
+#include "shapes/lathe.h"
+
+#include "geometry/shape.h"
+#include "textures/angles.h"
+
+namespace halcyra {
+namespace {
+
+/// Below this climb, the height of a hit says too little about its distance.
+constexpr double SHALLOW_CLIMB = 0.01;
+constexpr double AXIS_TOLERANCE = 1e-5;
+
+/// The distances at which a line that is not upright comes within a radius of the axis and leaves it again. For a line
+/// that stays outside, both are that of its closest approach.
+Depth_Span cylinder_span(const Line& line, double radius)
+{
+    const auto& [P, D] = line;
+    const double rate = level_dot(D, D), closest = -level_dot(P, D) / rate;
+    const double half_chord = std::sqrt(std::max(sqr(closest) + (sqr(radius) - level_dot(P, P)) / rate, 0.0));
+    return {closest - half_chord, closest + half_chord};
+}
+
+/// A level line meets the circles that the profile has at its height.
+void intersect_level_band(const Spline_Segment& segment, int index, Ring_Search& search)
+{
+    for (const double t : segment.crossings({0, 1}, search.line().Initial.y))
+        if (const auto [entry, exit] = cylinder_span(search.line(), segment.curve(t).u); entry < exit)
+            for (const double distance : {entry, exit})
+                search.offer(distance, {.i1 = index, .d1 = t});
+}
+
+/// The distance at which a line that is not level meets the circle of a profile point.
+double distance_to_circle(const Line& line, const UV_Vect& point)
+{
+    const double by_height = (point.v - line.Initial.y) / line.Direction.y;
+    if (std::abs(line.Direction.y) > SHALLOW_CLIMB)
+        return by_height;
+    const auto [entry, exit] = cylinder_span(line, point.u);
+    return by_height < (entry + exit) / 2 ? entry : exit;
+}
+
+/// Any other line is at the height y(t) after (y(t) − P.y) / D.y, and meets the band if its distance from the axis is
+/// then x(t). The equation is that of the squares, times D.y².
+template <int ORDER>
+void intersect_band(const Spline_Segment& segment, int index, Ring_Search& search)
+{
+    const Vector &P = search.line().Initial, &D = search.line().Direction;
+    const auto excess = [&](const auto& x, const auto& y) {
+        return sqr(D.x * (y - P.y) + D.y * P.x) + sqr(D.z * (y - P.y) + D.y * P.z) - sqr(D.y * x);
+    };
+    const auto curve = segment.curve.truncated<ORDER>();
+    for (const double t :
+         unit_roots(excess(curve.mapped(&UV_Vect::u), curve.mapped(&UV_Vect::v)),
+                    excess(segment.start().u, segment.start().v), excess(segment.end.u, segment.end.v)))
+        search.offer(distance_to_circle(search.line(), curve(t)), {.i1 = index, .d1 = t});
+}
+
+bool All_Lathe_Intersections(const Lathe& lathe, const Ray& ray, Istack& hits)
+{
+    count(Counter::Lathe_Tests);
+    count(Counter::Lathe_Bound_Tests);
+    const Lathe_Spline& profile = *lathe.Spline_Data;
+    Ring_Search search(lathe, lathe.Trans, profile.BCyl, ray, hits);
+    if (!search.comes_near())
+        return false;
+
+    const auto intersect = search.line().Direction.y == 0 ? intersect_level_band
+        : lathe.Spline_Type == Spline_Kind::Linear        ? intersect_band<1>
+        : lathe.Spline_Type == Spline_Kind::Quadratic     ? intersect_band<2>
+                                                          : intersect_band<3>;
+    const auto solve = [&](const BCyl_Hit& ring) { intersect(profile.Segment[ring.segment], ring.segment, search); };
+    count(Counter::Lathe_Bound_Hits, search.for_each_ring(solve));
+    return counted(Counter::Lathe_Hits, search.found());
+}
+
+bool Inside_Lathe(const Lathe& lathe, const Vector& point)
+{
+    const Lathe_Spline& profile = *lathe.Spline_Data;
+    const Vector local = inverse_transform_point(point, lathe.Trans);
+    const double radius = distance_from_axis(local);
+    return unless_inverted(lathe,
+                           profile.BCyl.heights.contains(local.y) && profile.BCyl.radii.contains(radius)
+                               && is_enclosed({radius, local.y}, profile.Segment));
+}
+
+Vector Lathe_Normal(const Lathe& lathe, const Intersection& hit)
+{
+    const Vector local = inverse_transform_point(hit.IPoint, lathe.Trans);
+    const double radius = distance_from_axis(local);
+    if (radius <= AXIS_TOLERANCE)
+        return world_normal({0, 1, 0}, lathe.Trans);
+    const auto [outwards, upwards] = lathe.Spline_Data->Segment[hit.i1].tangent(hit.d1);
+    return world_normal({upwards * local.x, -outwards * radius, upwards * local.z}, lathe.Trans);
+}
+
+UV_Vect Lathe_UVCoord(const Lathe& lathe, const Intersection& hit)
+{
+    const auto segments = static_cast<double>(lathe.Spline_Data->Segment.size());
+    return {share_of_turn(inverse_transform_point(hit.IPoint, lathe.Trans)), (hit.i1 + hit.d1) / segments};
+}
+
+void Compute_Lathe_BBox(Lathe& lathe)
+{
+    lathe.BBox = Transform_BBox(lathe.Spline_Data->BCyl.bbox(), lathe.Trans);
+}
+
+constexpr Shape_Methods<Lathe> LATHE_METHODS{
+    .All_Intersections = All_Lathe_Intersections,
+    .Inside = Inside_Lathe,
+    .Normal = Lathe_Normal,
+    .UVCoord = Lathe_UVCoord,
+    .Transform = compose_transform<Compute_Lathe_BBox>,
+};
+
+Shared<Lathe_Spline> Compute_Lathe(Spline_Kind kind, std::span<const UV_Vect> points)
+{
+    auto profile = tracked_share<Lathe_Spline>("spline segments of lathe");
+    const Spline_Basis& basis = basis_of(kind);
+    for (std::size_t i = 0; i + basis.points <= points.size(); i += basis.stride) {
+        const Spline_Segment& segment = profile->Segment.emplace_back(kind, points.subspan(i));
+        profile->BCyl.add(segment.u_range, segment.v_range);
+    }
+    return profile;
+}
+
+} // namespace
+
+constinit const Method_Table Lathe_Methods = method_table<LATHE_METHODS>();
+
+Owned<Lathe> Create_Lathe(Spline_Kind kind, std::span<const UV_Vect> points)
+{
+    auto lathe = tracked_new<Lathe>("lathe");
+    lathe->Spline_Type = kind;
+    lathe->Spline_Data = Compute_Lathe(kind, points);
+    Compute_Lathe_BBox(*lathe);
+    return lathe;
+}
+
+} // namespace halcyra

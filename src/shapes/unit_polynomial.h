@@ -1,0 +1,209 @@
+// Polynomials in a parameter that runs from 0 to 1, as the pieces of a spline are: their algebra and their roots.
+#pragma once
+
+#include "core/counters.h"
+#include "core/numbers.h"
+#include "core/polynomial_roots.h"
+
+#include <array>
+#include <functional>
+
+namespace halcyra {
+
+/// K[i] belongs to tⁱ. The values may be numbers or vectors.
+template <int ORDER, class Value = double>
+struct Polynomial {
+    std::array<Value, ORDER + 1> K{};
+
+    Value operator()(double t) const
+    {
+        Value value = K[ORDER];
+        for (int i = ORDER - 1; i >= 0; --i)
+            value = value * t + K[i];
+        return value;
+    }
+
+    Polynomial<ORDER - 1, Value> derivative() const
+    {
+        Polynomial<ORDER - 1, Value> result;
+        for (int i = 1; i <= ORDER; ++i)
+            result.K[i - 1] = K[i] * i;
+        return result;
+    }
+
+    /// Without the terms above a lower order.
+    template <int LOWER>
+    Polynomial<LOWER, Value> truncated() const
+    {
+        Polynomial<LOWER, Value> result;
+        std::copy_n(K.begin(), LOWER + 1, result.K.begin());
+        return result;
+    }
+
+    /// The polynomial whose values are a linear function of this one's, such as one of their components.
+    template <class Linear>
+    auto mapped(const Linear& function) const
+    {
+        Polynomial<ORDER, std::remove_cvref_t<std::invoke_result_t<Linear, Value>>> result;
+        for (int i = 0; i <= ORDER; ++i)
+            result.K[i] = std::invoke(function, K[i]);
+        return result;
+    }
+
+    friend Polynomial operator+(Polynomial p, const Value& constant)
+    {
+        p.K[0] = p.K[0] + constant;
+        return p;
+    }
+    friend Polynomial operator-(const Polynomial& p, const Value& constant) { return p + -constant; }
+    friend Polynomial operator*(double factor, const Polynomial& p)
+    {
+        return p.mapped([factor](const Value& value) { return factor * value; });
+    }
+};
+
+template <int M, int N>
+Polynomial<std::max(M, N)> operator+(const Polynomial<M>& p, const Polynomial<N>& q)
+{
+    Polynomial<std::max(M, N)> sum;
+    std::ranges::copy(p.K, sum.K.begin());
+    for (int i = 0; i <= N; ++i)
+        sum.K[i] += q.K[i];
+    return sum;
+}
+
+template <int M, int N>
+auto operator-(const Polynomial<M>& p, const Polynomial<N>& q)
+{
+    return p + -1 * q;
+}
+
+template <int M, int N>
+Polynomial<M + N> operator*(const Polynomial<M>& p, const Polynomial<N>& q)
+{
+    Polynomial<M + N> product;
+    for (int i = 0; i <= M; ++i)
+        for (int j = 0; j <= N; ++j)
+            product.K[i + j] += p.K[i] * q.K[j];
+    return product;
+}
+
+template <int ORDER>
+Polynomial<2 * ORDER> sqr(const Polynomial<ORDER>& p)
+{
+    return p * p;
+}
+
+/// The control values of the same curve in Bézier form. It stays within their convex hull.
+template <int ORDER, class Value>
+std::array<Value, ORDER + 1> control_values(const Polynomial<ORDER, Value>& p)
+{
+    static constexpr auto INVERSE_BINOMIALS = [] {
+        std::array<double, ORDER + 1> row{1};
+        for (int i = 1; i <= ORDER; ++i)
+            row[i] = row[i - 1] * i / (ORDER + 1 - i);
+        return row;
+    }();
+    std::array<Value, ORDER + 1> values;
+    for (int i = 0; i <= ORDER; ++i)
+        values[i] = p.K[i] * INVERSE_BINOMIALS[i];
+    for (int pass = 1; pass <= ORDER; ++pass)
+        for (int i = ORDER; i >= pass; --i)
+            values[i] = values[i] + values[i - 1];
+    return values;
+}
+
+/// Newton's method, kept by bisection within a range at whose ends the polynomial has different signs.
+template <int ORDER>
+double bracketed_root(const Polynomial<ORDER>& p, Closed_Range range, double at_low, double at_high)
+{
+    constexpr double PRECISION = 1e-13;
+    constexpr int MAX_STEPS = 60;
+    if (at_low == 0 || at_high == 0)
+        return at_low == 0 ? range.low : range.high;
+
+    const auto slope = p.derivative();
+    double t = range.low + (range.high - range.low) * at_low / (at_low - at_high);
+    for (int i = 0; i < MAX_STEPS && range.high - range.low > PRECISION; ++i) {
+        const double value = p(t), step = value / slope(t);
+        if (std::abs(step) < PRECISION)
+            break;
+        ((value < 0) == (at_low < 0) ? range.low : range.high) = t;
+        t = Open_Range{range.low, range.high}.contains(t - step) ? t - step : (range.low + range.high) / 2;
+    }
+    return t;
+}
+
+/// A polynomial changes sign no more often than its control values do. So a range is halved until they change sign once
+/// or not at all.
+template <int ORDER>
+void isolate_roots(const Polynomial<ORDER>& p, std::array<double, ORDER + 1> controls, Closed_Range range, Roots& roots)
+{
+    constexpr double NARROWEST_RANGE = 1e-12;
+    int changes = 0;
+    for (int i = 0; i < ORDER; ++i)
+        changes += (controls[i] < 0) != (controls[i + 1] < 0);
+
+    // A zero at an end may hide a root further in from Newton's method, so the range closes in on it.
+    const bool is_isolated = changes == 1 && controls.front() != 0 && controls.back() != 0;
+    if (changes == 0 || is_isolated || range.high - range.low < NARROWEST_RANGE) {
+        if (changes % 2 == 1)
+            roots.add(bracketed_root(p, range, controls.front(), controls.back()));
+        return;
+    }
+
+    // De Casteljau's construction, which leaves the second half in `controls`
+    std::array<double, ORDER + 1> first_half;
+    for (int level = 0; level <= ORDER; ++level) {
+        first_half[level] = controls[0];
+        for (int i = 0; i < ORDER - level; ++i)
+            controls[i] = (controls[i] + controls[i + 1]) / 2;
+    }
+    const double middle = (range.low + range.high) / 2;
+    isolate_roots(p, first_half, {range.low, middle}, roots);
+    isolate_roots(p, controls, {middle, range.high}, roots);
+}
+
+/// The t in [0, 1], ascending, at which a polynomial turns negative or ceases to be. No tolerance depends on its scale,
+/// and it is as sturdy with `sturm` as without.
+///
+/// The caller gives the values at 0 and 1. Where two pieces of a spline are given the same value at their joint, a
+/// crossing there is found in exactly one of them.
+template <int ORDER>
+Roots unit_roots(const Polynomial<ORDER>& p, double at_0, double at_1)
+{
+    count(Counter::Roots_Tested);
+    auto controls = control_values(p);
+    controls.front() = at_0;
+    controls.back() = at_1;
+    Roots roots;
+    isolate_roots(p, controls, {0, 1}, roots);
+    return roots;
+}
+
+template <int ORDER>
+Roots unit_roots(const Polynomial<ORDER>& p)
+{
+    return unit_roots(p, p.K[0], p(1));
+}
+
+inline Closed_Range range_of(std::initializer_list<double> values)
+{
+    return {std::min(values), std::max(values)};
+}
+
+inline Closed_Range joined(const Closed_Range& a, const Closed_Range& b)
+{
+    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+/// The values that a cubic takes on its way to `at_1`.
+inline Closed_Range value_range(const Polynomial<3>& p, double at_1)
+{
+    Closed_Range range = range_of({p.K[0], at_1});
+    for (const double t : unit_roots(p.derivative()))
+        range = joined(range, {p(t), p(t)});
+    return range;
+}
+
+} // namespace halcyra
