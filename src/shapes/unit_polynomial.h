@@ -113,42 +113,44 @@ std::array<Value, ORDER + 1> control_values(const Polynomial<ORDER, Value>& p)
     return values;
 }
 
-/// Newton's method, kept by bisection within a range at whose ends the polynomial has different signs.
+/// Newton's method from `t`, kept by bisection within a range in which the polynomial rises, or falls, through zero.
+/// A slope the other way leads to another root, which may lie just beyond an end.
 template <int ORDER>
-double bracketed_root(const Polynomial<ORDER>& p, Closed_Range range, double at_low, double at_high)
+double bracketed_root(const Polynomial<ORDER>& p, Closed_Range range, bool rises, double t)
 {
     constexpr double PRECISION = 1e-13;
     constexpr int MAX_STEPS = 60;
-    if (at_low == 0 || at_high == 0)
-        return at_low == 0 ? range.low : range.high;
-
-    const auto slope = p.derivative();
-    double t = range.low + (range.high - range.low) * at_low / (at_low - at_high);
+    const auto derivative = p.derivative();
     for (int i = 0; i < MAX_STEPS && range.high - range.low > PRECISION; ++i) {
-        const double value = p(t), step = value / slope(t);
-        if (std::abs(step) < PRECISION)
+        const double value = p(t), slope = derivative(t), next = t - value / slope;
+        const bool on_course = (slope > 0) == rises;
+        if (on_course && std::abs(next - t) < PRECISION)
             break;
-        ((value < 0) == (at_low < 0) ? range.low : range.high) = t;
-        t = Open_Range{range.low, range.high}.contains(t - step) ? t - step : (range.low + range.high) / 2;
+        ((value < 0) == rises ? range.low : range.high) = t;
+        t = on_course && Open_Range{range.low, range.high}.contains(next) ? next : (range.low + range.high) / 2;
     }
     return t;
 }
 
 /// A polynomial changes sign no more often than its control values do. So a range is halved until they change sign once
-/// or not at all.
+/// or not at all, and the root is then near the place where their polygon crosses zero.
 template <int ORDER>
 void isolate_roots(const Polynomial<ORDER>& p, std::array<double, ORDER + 1> controls, Closed_Range range, Roots& roots)
 {
     constexpr double NARROWEST_RANGE = 1e-12;
-    int changes = 0;
+    int changes = 0, last = 0;
     for (int i = 0; i < ORDER; ++i)
-        changes += (controls[i] < 0) != (controls[i + 1] < 0);
+        if ((controls[i] < 0) != (controls[i + 1] < 0)) {
+            ++changes;
+            last = i;
+        }
 
-    // A zero at an end may hide a root further in from Newton's method, so the range closes in on it.
-    const bool is_isolated = changes == 1 && controls.front() != 0 && controls.back() != 0;
-    if (changes == 0 || is_isolated || range.high - range.low < NARROWEST_RANGE) {
-        if (changes % 2 == 1)
-            roots.add(bracketed_root(p, range, controls.front(), controls.back()));
+    const double width = range.high - range.low;
+    if (changes <= 1 || width < NARROWEST_RANGE) {
+        if (changes % 2 == 1) {
+            const double share = (last + controls[last] / (controls[last] - controls[last + 1])) / ORDER;
+            roots.add(bracketed_root(p, range, controls.front() < 0, range.low + share * width));
+        }
         return;
     }
 

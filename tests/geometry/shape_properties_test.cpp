@@ -10,9 +10,10 @@ namespace halcyra {
 namespace {
 
 enum Form {
-    SOLID,        ///< its surface is the boundary of its inside
-    SHEET,        ///< has no inside, or one that its surface does not enclose
-    SMOOTH_SHEET, ///< a sheet whose normals are not those of its geometry
+    SOLID,            ///< its surface is the boundary of its inside
+    UNORIENTED_SOLID, ///< a solid whose normals may point inwards
+    SHEET,            ///< has no inside, or one that its surface does not enclose
+    SMOOTH_SHEET,     ///< a sheet whose normals are not those of its geometry
 };
 
 struct Shape_Case {
@@ -58,6 +59,26 @@ const Shape_Case SHAPES[] = {
     {"torus_sturm", "torus { 1.1, 0.45 sturm }"},
     {"rounded_superellipsoid", "superellipsoid { <0.3, 0.6> }", SOLID, 1e-5},
     {"pinched_superellipsoid", "superellipsoid { <2.2, 1.5> scale 1.5 }", SOLID, 1e-5},
+    {"linear_lathe", "lathe { 5, -y, <1.3, -1>, <0.5, 0>, <1, 1.2>, <0, 0.8> }"},
+    {"quadratic_lathe", "lathe { quadratic_spline 5, <-1, -1>, <0, -1.2>, <1.2, -0.6>, <0.7, 0.5>, <0, 1.2> }"},
+    {"cubic_lathe",
+     "lathe { cubic_spline 7, <0.9, -1>, <1.4, 0>, <0.9, 1>, <0.4, 0>, <0.9, -1>, <1.4, 0>, <0.9, 1> sturm }"},
+    {"bezier_lathe", "lathe { bezier_spline 8, y, <1, 1.5>, <2, 0.5>, <0.7, 0>, <0.7, 0>, <0.3, -0.2>, <2, -1>, -y }"},
+    {"sor", "sor { 6, <0, -2>, <1.2, -1>, <0.5, -0.2>, <1.1, 0.5>, <0.6, 1.2>, <1, 2> }"},
+    {"open_sor", "sor { 5, <1, -2>, <0, -1.3>, <1.2, 0>, <0.8, 1>, <1, 2> open sturm }", SHEET},
+    {"linear_prism", "prism { -1, 1, 9, <-1.3, -1>, <-1, 1.2>, <1, 1>, <1.3, -1>, <-1.3, -1>, 0, x / 2, y / 2, 0 }",
+     UNORIENTED_SOLID},
+    {"quadratic_prism", "prism { quadratic_spline 1, -1, 6, -y, x, y, -x, -y, x scale 1.2 }", UNORIENTED_SOLID},
+    {"conic_cubic_prism", "prism { conic_sweep cubic_spline -1.3, 1.4, 7, -y, x, y, -x, -y, x, y sturm }",
+     UNORIENTED_SOLID},
+    {"bezier_prism", "prism { bezier_spline -1, 1, 8, -x, <-2, 3>, <1, -1>, x, x, <2, -2>, <-1, -2>, -x }",
+     UNORIENTED_SOLID},
+    {"open_conic_prism", "prism { conic_sweep 0, 2, 4, x, y, <-0.7, -0.7>, x open translate -y }", SHEET},
+    {"linear_sweep", "sphere_sweep { linear_sphere_sweep, 4, -1, 0.5, x, 0.8, y, 0.2, <-1, 1, 0>, 0.6 }"},
+    {"catmull_rom_sweep",
+     "sphere_sweep { catmull_rom_spline_sphere_sweep, 6, -2, 1, -1, 0.4, x, 0.7, y, 0.3, -x, 0.6, z, 0.2 }"},
+    {"b_spline_sweep",
+     "sphere_sweep { b_spline_sphere_sweep, 6, -2, 1, -1, 0.4, 2 * x, 0.9, 2 * y, 0.3, -x, 0.8, z, 0.2 }"},
     {"isosurface_by_intervals",
      "isosurface { function { x^2 + 2*y^2 + z^4 - 1 } sphere 0, 1.5 accuracy 1e-7 all_intersections }", SOLID, 1e-5},
     {"isosurface_by_roots", R"(isosurface { function { "torus" <1, 0.45> } box -1.5, 1.5 accuracy 1e-7 max_trace 4 })",
@@ -120,6 +141,8 @@ protected:
         return object;
     }
 
+    static bool is_solid() { return GetParam().form == SOLID || GetParam().form == UNORIENTED_SOLID; }
+
     void check(bool holds, const char* property, const Line& ray)
     {
         ++checks;
@@ -156,10 +179,11 @@ TEST_P(Shape_Property, HitsLieOnTheRayInTheBoxAndBetweenInsideAndOutside)
             check(hit.Depth > 0 && length(hit.IPoint - ray.at(hit.Depth)) < step, "on the ray", ray);
             check(std::abs(length(normal) - 1) < 1e-6, "unit normal", ray);
             check_in_bbox(*shape, hit, ray);
-            if (GetParam().form == SOLID) {
+            if (is_solid()) {
                 const bool below = Inside_Object(hit.IPoint - step * normal, *shape);
                 check(below != Inside_Object(hit.IPoint + step * normal, *shape), "on the surface", ray);
-                check(below || shape->Type.has(COMPOUND_OBJECT), "outward normal", ray);
+                check(below || GetParam().form == UNORIENTED_SOLID || shape->Type.has(COMPOUND_OBJECT),
+                      "outward normal", ray);
             }
         }
 }
@@ -174,7 +198,7 @@ TEST_P(Shape_Property, NoPassageBetweenInsideAndOutsideIsWithoutAHit)
             const bool has_hit = std::ranges::any_of(depths, [&](double depth) { return stretch.contains(depth); });
             const bool passes = Inside_Object(ray.at(from), *shape) != Inside_Object(ray.at(from + STRIDE), *shape);
             if (has_hit || passes)
-                check(has_hit || GetParam().form != SOLID, "hit at a passage", ray);
+                check(has_hit || !is_solid(), "hit at a passage", ray);
         }
     }
 }
@@ -237,7 +261,7 @@ TEST_P(Shape_Property, InversionSwapsInsideAndOutsideAndAClipKeepsTheHitsWithinI
     const auto clipped = shape_with("clipped_by { plane { x, 0.137 } }");
     for (const Line& ray : test_rays()) {
         const bool inside = Inside_Object(ray.Initial, *shape);
-        if (GetParam().form == SOLID)
+        if (is_solid())
             check(Inside_Object(ray.Initial, *inverted) != inside, "inverted inside", ray);
         check(Inside_Object(ray.Initial, *clipped) == (inside && ray.Initial.x < 0.137), "clipped inside", ray);
 

@@ -1,5 +1,5 @@
 // Lathes, surfaces of revolution, prisms and sphere sweeps.
-#include "core/numbers.h"
+#include "shapes/unit_polynomial.h"
 #include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
@@ -33,6 +33,14 @@ std::vector<Line> bundles()
             rays.push_back({through - 50 * normalised(direction), direction});
         }
     return rays;
+}
+
+TEST(Unit_Polynomial, ARootAtOrJustBeyondAnEndDoesNotHideOneWithin)
+{
+    for (const double beyond : {0.0, 1e-17, 1e-14}) {
+        const Roots roots = unit_roots(Polynomial<1>{{beyond, 1}} * Polynomial<1>{{0.7, -1}});
+        EXPECT_THAT(std::vector(roots.begin(), roots.end()), are_near({0.7}, 1e-12));
+    }
 }
 
 TEST(Sweeps, AgreeWithTheBasicShapesThatTheyDescribeAtAnySize)
