@@ -42,10 +42,10 @@ Values truth_text(bool on)
     return {on ? "On" : "Off"};
 }
 
-/// A ';' would start a comment. The reader makes "; " of "\;".
+/// A ';' would start a comment. The reader makes "; " of "\;", so a blank or the end follows every ';' of a value.
 std::string escaped(std::string text)
 {
-    for (std::size_t at = text.find("; "); at != std::string::npos; at = text.find("; ", at + 2))
+    for (std::size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 2))
         text.replace(at, 2, "\\;");
     return text;
 }

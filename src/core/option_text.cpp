@@ -20,7 +20,7 @@ constexpr char END_OF_TEXT = 26;        ///< Ctrl-Z ends a DOS text file
 
 struct {
     Name_Wanted name_wanted = Name_Wanted::None; ///< carries over from one text to the next
-    bool single_argument = false;
+    std::string_view only_argument;              ///< empty when there are several
     int ini_word_count = 0;
     int ini_depth = 0;
 } reader;
@@ -130,7 +130,7 @@ bool apply_section(std::string_view text, std::string_view section)
 
 void Parse_Command_Line(std::span<const char* const> arguments)
 {
-    reader.single_argument = arguments.size() == 1;
+    reader.only_argument = arguments.size() == 1 ? arguments.front() : "";
     for (const char* argument : arguments)
         Parse_Option_Text(argument);
 }
@@ -148,7 +148,7 @@ void Parse_Option_Text(std::string_view text)
         if (take_file_name(word))
             continue;
         if (is_switch(word))
-            reader.name_wanted = Decode_Switch(word, reader.single_argument && reader.ini_depth == 0);
+            reader.name_wanted = Decode_Switch(word, word == reader.only_argument);
         else if (const auto key = find_option(word))
             return Apply_Option(*key, value_after(word, text));
         else

@@ -110,12 +110,6 @@ void bounding(const Switch& given)
     sign<Bounding>(given);
 }
 
-void test_abort(const Switch& given)
-{
-    sign<Test_Abort>(given);
-    value_if_integer<Test_Abort_Count>(given);
-}
-
 struct Switch_Row {
     std::string_view letters;
     void (*apply)(const Switch&);
@@ -182,7 +176,7 @@ constexpr Switch_Row SWITCHES[]{
     {"U", ignore},
     {"V", sign<Verbose>},
     {"W", value_if_integer<Width>},
-    {"X", test_abort},
+    {"X", sign_and_value<Test_Abort, Test_Abort_Count>},
 };
 
 } // namespace

@@ -59,16 +59,17 @@ void build_accelerators()
     Create_Light_Buffers();
 }
 
-/// A continued file brings its own size, and with it the window and the vista buffer change.
+/// A continued file brings its own first column and size, and with the size the window and the vista buffer change.
 void open_file_of_any_size()
 {
     const int width = options.screen_width, height = options.screen_height;
     Open_Output_Image();
-    if (options.screen_width == width && options.screen_height == height)
-        return;
-    resettle_window();
-    Destroy_Vista_Buffer();
-    Create_Vista_Buffer();
+    if (options.screen_width != width || options.screen_height != height) {
+        resettle_window();
+        Destroy_Vista_Buffer();
+        Create_Vista_Buffer();
+    }
+    options.first_column = output_handle->first_column.value_or(options.first_column);
 }
 
 void open_display()

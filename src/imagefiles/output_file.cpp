@@ -43,6 +43,7 @@ bool open_new(Output_File_Handle& handle)
 {
     handle.width = options.screen_width;
     handle.height = options.screen_height;
+    handle.first_column.reset();
     handle.buffer.clear();
     if (!handle.format.Write_Header(handle))
         return false;
@@ -123,12 +124,12 @@ bool load_earlier_file(Output_File_Handle& handle)
 bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
 {
     const auto is_sound = [](int first, int size) { return size > 0 && first >= 0 && first <= size; };
-    if (!is_sound(window.first_column, window.width) || !is_sound(window.first_line, window.height))
+    if (!is_sound(window.first_column.value_or(0), window.width) || !is_sound(window.first_line, window.height))
         return false;
     options.screen_width = handle.width = window.width;
     options.screen_height = handle.height = window.height;
-    options.first_column = window.first_column;
-    options.first_line = handle.next_row = window.first_line;
+    handle.first_column = window.first_column;
+    handle.next_row = window.first_line;
     return true;
 }
 

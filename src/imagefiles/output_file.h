@@ -30,7 +30,7 @@ using Output_Bytes = Tracked_Vector<std::uint8_t, "output file buffer">;
 struct Output_File_Handle {
     explicit Output_File_Handle(const Output_Format& kind) : format(kind) {}
 
-    /// A new file takes its size and form from the options; a continued one sets the options to its own.
+    /// A new file takes its size and form from the options; a continued one sets those options to its own.
     /// With a buffer size of 0 every row reaches the file as soon as it is written.
     [[nodiscard]] bool Open(const std::string& name, int buffer_bytes, Open_Mode open_mode);
 
@@ -49,7 +49,8 @@ struct Output_File_Handle {
     std::string file_name;
     Open_Mode mode = Open_Mode::New;
     int width = 0, height = 0;
-    int next_row = 0; ///< once a continued file has been read back, the first row that it lacks
+    int next_row = 0;                ///< once a continued file has been read back, the first row that it lacks
+    std::optional<int> first_column; ///< where the trace of a continued file began, if its format records that
 
     File file;                   ///< null for standard output
     std::FILE* stream = nullptr; ///< null while closed

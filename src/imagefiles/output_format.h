@@ -31,13 +31,15 @@ struct Output_Format {
 /// The size of a continued picture and the corner at which its trace began.
 struct Picture_Window {
     int width, height;
-    int first_column = 0, first_line = 0;
+    std::optional<int> first_column = {};
+    int first_line = 0;
 };
 
 /// Loads the handle's file for the read-back. False when there is none.
 bool load_earlier_file(Output_File_Handle& handle);
 
-/// Makes the window that of the run. False, and nothing is changed, when no picture can have it.
+/// Gives the run the window's size and the handle its corner. False, and nothing is changed, when no picture can have
+/// it.
 bool adopt_window(Output_File_Handle& handle, const Picture_Window& window);
 
 File reopen_for_appending(Output_File_Handle& handle);

@@ -34,7 +34,7 @@ bool Continue_PPM_File(Output_File_Handle& handle)
         return false;
     const Portable_Map_Header header = read_portable_map_header(*handle.read_back);
     return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete
-        && adopt_window(handle, {header.width, header.height, std::min(options.first_column, header.width)});
+        && adopt_window(handle, {header.width, header.height});
 }
 
 Read_Result Read_PPM_Line(Output_File_Handle& handle, std::span<Colour> row)

@@ -1,5 +1,4 @@
 // True-colour Targa output, plain or run-length encoded, of 24 or 32 bits a pixel.
-#include "core/text.h"
 #include "imagefiles/output_format.h"
 #include "imagefiles/targa_format.h"
 
@@ -12,7 +11,7 @@ constexpr int ALPHA_BITS = 8;
 
 bool run_length_encoded()
 {
-    return lower_case(options.output_type) == 'c';
+    return options.output_type == 'c';
 }
 
 std::size_t pixel_size()
@@ -87,7 +86,7 @@ bool Continue_Targa_File(Output_File_Handle& handle)
         return false;
     if (!adopt_window(handle, {header.width, header.height, header.x_origin, header.y_origin}))
         return false;
-    options.output_type = header.type & TARGA_RUN_LENGTH ? 'C' : 'T';
+    options.output_type = header.type & TARGA_RUN_LENGTH ? 'c' : 't';
     options.Output_Alpha = header.pixel_bits == 32;
     return true;
 }

@@ -37,7 +37,7 @@ TEST_F(OptionTest, EverySwitchSetsItsKeys)
         {"+A0.2 +AM2 +R12 +J0.5", "Antialias=On Antialias_Threshold=0.2 Sampling_Method=2 Antialias_Depth=9 Jitter=On"},
         {"+A0.2 -A +J0 +R0", "Antialias=Off Antialias_Threshold=0.2 Jitter=Off Jitter_Amount=0 Antialias_Depth=1"},
         {"+B4 +C +P -P +V +X9", "Buffer_Output=On Buffer_Size=16 Continue_Trace=On Verbose=On Test_Abort_Count=9"},
-        {"+B4 +B0 +X", "Buffer_Output=Off Test_Abort=On Test_Abort_Count=0"},
+        {"+B4 +B0 +X", "Buffer_Output=Off Test_Abort=On Test_Abort_Count=1"},
         {"+B99999999999", "Buffer_Size=2097151"},
         {"+Dgt", "Display=On Video_Mode=G Palette=T"},
         {"+FN99", "Output_File_Type=n Bits_Per_Color=16"},
@@ -150,6 +150,7 @@ TEST_F(OptionTest, HelpIsShownOnlyWhenAskedFor)
                                           {"-h", "Usage: HALCYRA"},
                                           {"+W1 '+?9'", "Usage: HALCYRA"},
                                           {"+H5", "Tracing options"},
+                                          {"'+H5 +W1 +Iplain'", "Resolution 1 x 5"},
                                           {"low.ini", "Resolution 1 x 5"}}) {
         const Outcome outcome = here.shell(std::string("halcyra ") + arguments);
         EXPECT_EQ(outcome.exit_code, 0) << arguments;

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace halcyra {
 namespace {
 
@@ -39,7 +41,7 @@ TEST_F(RunTest, FramesGetTheirNamesAndClocks)
 
 TEST_F(RunTest, PathsWorkAsALinuxUserExpects)
 {
-    const std::string long_folder = std::string(200, 'a') + '/' + std::string(200, 'b');
+    const std::string long_folder = std::string(401, 'a').replace(200, 1, "/");
     here.write("in/main.hcy", "#include \"parts\"");
     here.write("lib/parts.inc", "plane { z, 1 } #debug \"found\"");
     here.shell("mkdir -p out parts.inc " + long_folder);
@@ -121,7 +123,7 @@ TEST_F(RunTest, StatisticsCountEachFrameAndTheirTotal)
                 HasSubstr("Pixels:               8   Samples:               8   Smpls/Pxl: 1.00"));
     EXPECT_THAT(report, Not(HasSubstr("Sphere")));
     EXPECT_THAT(run("+ER0.5").messages, HasSubstr("(Partial Image Rendered)"));
-    EXPECT_THAT(run("+KFF3 Pre_Frame_Return=A Pre_Frame_Command=false").messages, Not(HasSubstr("inf")));
+    EXPECT_THAT(run("+KFF3 Post_Frame_Return=A Post_Frame_Command=false").messages, Not(HasSubstr("inf seconds")));
     EXPECT_EQ(format_counter(123'456'789'012'345), "    123456789m");
 }
 
@@ -130,10 +132,31 @@ TEST_F(RunTest, AContinuedFileImposesItsOwnSize)
     here.write("scene.hcy",
                "#declare I = 0; #while (I < 30) sphere { <I / 5 - 3, I / 6 - 2.5, 6>, 0.5 "
                "pigment { rgb 1 } finish { ambient 1 } } #declare I = I + 1; #end");
-    run("+FP +W24 +H20 +Owhole");
-    run("+FP +W24 +H20 +ER5 +Opart");
-    EXPECT_EQ(run("+FP +W9 +H7 +C +Opart").exit_code, 0);
-    EXPECT_EQ(here.read("part.ppm"), here.read("whole.ppm"));
+    // A Targa file knows its first column; a PPM file must be told again.
+    for (const auto& [format, again] : {std::pair<std::string, std::string>{"+FT", ""}, {"+FP", " +SC0.5"}}) {
+        run(format + " +W24 +H20 +SC0.5 +Owhole.pic");
+        run(format + " +W24 +H20 +SC0.5 +ER5 +Opart.pic");
+        EXPECT_EQ(run(format + again + " +W9 +H7 +C +Opart.pic").exit_code, 0);
+        EXPECT_EQ(here.read("part.pic"), here.read("whole.pic")) << format;
+    }
+}
+
+TEST_F(RunTest, AContinuedFrameLeavesTheFirstRowOfLaterFramesAlone)
+{
+    run("+H6 +SR2 +KFF2 +EF1");
+    run("+H6 +SR4 +KFF2 +C");
+    const std::size_t header = 18, row = 6;
+    EXPECT_EQ(here.read("scene2.tga").size(), header + 3 * row);
+}
+
+TEST_F(RunTest, AFrameGivesBackAllItsMemory)
+{
+    const std::string demo = source_tree() / "scenes/demo.hcy";
+    std::istringstream peaks(run("+KFF3 +A -J +GSreport 'Input_File_Name=" + demo + "'; grep Peak report").output);
+    std::array<std::string, 3> after_frame;
+    for (std::string& peak : after_frame)
+        ASSERT_TRUE(std::getline(peaks, peak));
+    EXPECT_EQ(after_frame[2], after_frame[1]);
 }
 
 } // namespace

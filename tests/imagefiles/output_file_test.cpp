@@ -246,7 +246,7 @@ TEST_F(Output_File, AWindowIsContinuedFromItsOrigin)
             ASSERT_TRUE(open(*resumed, Open_Mode::Continue));
             EXPECT_EQ(read_back(*resumed), Read_Result::End);
             EXPECT_EQ(resumed->next_row, end) << type;
-            EXPECT_EQ(options.first_column, 9);
+            EXPECT_EQ(resumed->first_column, 9);
             EXPECT_TRUE(options.Output_Alpha);
         }
 }
@@ -288,6 +288,19 @@ TEST_F(Output_File, TellsDamagedRowsFromUnknownFiles)
         handle->Close();
         EXPECT_EQ(workspace.read("out"), c.file);
     }
+}
+
+TEST_F(Output_File, AFullDiskOnTheWayOutDoesNotStartTheWayOutAgain)
+{
+    const auto fail_twice = [&] {
+        output_handle = start_run('n');
+        options.shellouts[FATAL_ERROR].command = "mktemp " + workspace.path("ran.XXX").string();
+        ASSERT_TRUE(open(*output_handle, Open_Mode::New));
+        output_handle->stream = std::fopen("/dev/full", "w");
+        Fatal_Error("The first error.");
+    };
+    EXPECT_EXIT(fail_twice(), testing::ExitedWithCode(1), "The first error.*Error writing PNG file");
+    EXPECT_EQ(workspace.shell("ls ran.* | wc -l").output, "1\n");
 }
 
 TEST_F(Output_File, APngThatCannotBeContinuedIsSetAside)
