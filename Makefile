@@ -1,6 +1,6 @@
 # A thin front on the CMake presets.
 
-.PHONY: all packages demo test sanitize format check-format install clean
+.PHONY: all packages demo test sanitize bench format check-format tidy install clean
 
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 JOBS = $(shell nproc)
@@ -27,11 +27,19 @@ sanitize: packages ## run all tests under AddressSanitizer and UndefinedBehavior
 	cmake --build --preset sanitize
 	ctest --preset sanitize --parallel $(JOBS)
 
+bench: all ## time the scenes of bench/
+	@bench/run build/halcyra
+
 format:
 	@clang-format -i $(SOURCES)
 
 check-format:
 	@clang-format --dry-run --Werror $(SOURCES)
+
+tidy: ## check src/ against .clang-tidy
+	@tools/install-packages clang-tidy-16
+	cmake --preset release $(CMAKE_FLAGS)
+	run-clang-tidy-16 -quiet -p build -j $(JOBS) '^$(CURDIR)/src/'
 
 install: all
 	cmake --install build
