@@ -8,6 +8,7 @@
 #include "parser/function_statements.h"
 #include "parser/media_statements.h"
 #include "parser/object_statements.h"
+#include "parser/patch_statements.h"
 #include "parser/splines.h"
 #include "parser/syntax.h"
 #include "parser/texture_statements.h"
@@ -123,6 +124,7 @@ constexpr Value_Statement VALUE_STATEMENTS[] = {
     {Token_Id::Texture, Token_Id::Texture_Identifier, record_from<parse_layered_texture>},
     {Token_Id::Texture_Map, Token_Id::Texture_Map_Identifier, blend_map_record<Blend_Type::Texture>},
     {Token_Id::Transform, Token_Id::Transform_Identifier, record_from<Parse_Transform_Block>},
+    {Token_Id::Trimmed_By, Token_Id::Trimmed_By_Identifier, record_from<Parse_Trimmed_By>},
 };
 
 Identifier_Value parse_numeric_declaration(Token_Id first)

@@ -9,6 +9,7 @@
 #include "parser/light_statements.h"
 #include "parser/mesh_statements.h"
 #include "parser/sweep_statements.h"
+#include "parser/patch_statements.h"
 #include "parser/syntax.h"
 #include "parser/text_statement.h"
 #include "parser/tokenizer.h"
@@ -50,6 +51,8 @@ Owned<Object> Parse_Object()
     case Token_Id::Triangle: return Parse_Triangle();
 
     case Token_Id::Blob: return Parse_Blob();
+    case Token_Id::Bezier_Patch: return Parse_Bezier_Patch();
+    case Token_Id::Bicubic_Patch: return Parse_Bicubic_Patch();
     case Token_Id::Mesh: return Parse_Mesh();
     case Token_Id::Mesh2: return Parse_Mesh2();
     case Token_Id::Text: return Parse_Text();

@@ -22,11 +22,27 @@ struct Shape_Case {
     Form form = SOLID;
     double tolerance = 1e-6; ///< how far a hit may be from the true surface
     double outliers = 0;     ///< the share of checks that may fail, for a solver that misses some grazing rays
+    bool obeys_clip = true;
 };
 
 void PrintTo(const Shape_Case& row, std::ostream* out)
 {
     *out << row.name;
+}
+
+/// A patch statement with a wavy net of points, each of which ends in `weight`.
+std::string wavy_patch(const std::string& opening, int count, int per_row, const std::string& weight = "",
+                       const std::string& trims = "")
+{
+    std::string text = opening;
+    for (int k = 0; k < count; ++k) {
+        const int row = k / per_row, column = k % per_row;
+        text += (testing::Message() << " <" << 3.0 * column / (per_row - 1) - 1.5 << ", " << std::sin(k * k) << ", "
+                                    << 3.0 * row / (count / per_row - 1) - 1.5 << (k % 3 || weight.empty() ? weight : ", 1")
+                                    << '>')
+                    .GetString();
+    }
+    return text + trims + " }";
 }
 
 const Shape_Case SHAPES[] = {
@@ -99,6 +115,15 @@ const Shape_Case SHAPES[] = {
      "translate -0.5 scale <3, 2, 3> }",
      SHEET},
     {"julia_fractal", "julia_fractal { <0, 0, 0, 0> max_iteration 8 precision 200 scale 1.3 }"},
+    {"bicubic_0", wavy_patch("bicubic_patch { type 0 u_steps 3 v_steps 4", 16, 4), SMOOTH_SHEET, 1e-6, 0, false},
+    {"bicubic_1", wavy_patch("bicubic_patch { type 1 u_steps 4 v_steps 3", 16, 4), SMOOTH_SHEET, 1e-6, 0, false},
+    {"bicubic_2", wavy_patch("bicubic_patch { type 2 accuracy 1e-7", 16, 4), SHEET, 1e-6, 0, false},
+    {"bicubic_3", wavy_patch("bicubic_patch { type 3 accuracy 1e-7", 16, 4, ", 2"), SHEET, 1e-6, 0, false},
+    {"bezier_patch", wavy_patch("bezier_patch { 2, 4 accuracy 1e-7", 8, 2), SHEET, 1e-6, 0, false},
+    {"trimmed_rational_patch",
+     wavy_patch("bezier_patch { 4, 3 accuracy 1e-7 rational", 12, 4, ", 2",
+                "trimmed_by { type 1 4 0.3, <1, 0.4>, <0.4, 1>, first }"),
+     SHEET, 1e-6, 0, false},
     {"union", "union { sphere { -0.8 * x, 0.7 } box { <0.1, -1, -1>, 1 } }"},
     {"merge", "merge { sphere { -0.4 * x, 1 } cylinder { 0, 1.4 * x, 0.6 } torus { 1, 0.3 } }"},
     {"intersection", "intersection { quadric { <1, 0, 1>, 0, 0, -1 } plane { y, 1 } plane { -y, 0.8 } }"},
@@ -267,7 +292,7 @@ TEST_P(Shape_Property, InversionSwapsInsideAndOutsideAndAClipKeepsTheHitsWithinI
 
         auto depths = depths_along(*shape, ray);
         check(depths_along(*inverted, ray).size() == depths.size(), "inverted hits", ray);
-        std::erase_if(depths, [&](double depth) { return ray.at(depth).x > 0.137; });
+        std::erase_if(depths, [&](double depth) { return GetParam().obeys_clip && ray.at(depth).x > 0.137; });
         check(depths_along(*clipped, ray) == depths, "clipped hits", ray);
     }
 }
