@@ -39,8 +39,8 @@ TEST(Bicubic_Patch, EveryTypeFindsAParabolicArchWithItsNormalsAndUvAtAnySize)
     for (const int type : {0, 1, 2, 3})
         for (const double size : {1.0, 0.01, 1e4}) {
             SCOPED_TRACE(testing::Message() << "type " << type << ", size " << size);
-            const auto patch = object_from_text(arch(type, 3, "uv_vectors <1, 2>, <3, 6>") + "scale "
-                                                + std::to_string(size) + '}');
+            const auto patch =
+                object_from_text(arch(type, 3, "uv_vectors <1, 2>, <3, 6>") + "scale " + std::to_string(size) + '}');
             const auto hits = hits_along(*patch, {size * Vector{2, 0.3, 0.48}, {-1, 0, 0}});
             ASSERT_EQ(hits.size(), 2U);
             for (const auto& [hit, u] : {std::pair{hits[0], 0.8}, {hits[1], 0.2}}) {
@@ -77,7 +77,8 @@ TEST(Bicubic_Patch, MapType8FollowsThePatchInACopy)
     workspace.write("map.ppm", "P3 2 2 255  255 0 0  0 255 0  0 0 255  255 255 0\n");
     const auto scene = [](const std::string& shape, const char* map_type) {
         return "#declare Shape = " + shape + "pigment { image_map { ppm \"map.ppm\" map_type " + map_type
-            + "} } finish { ambient 1 } } camera { location -4 * z } object { Shape rotate 90 * z scale 2 }";
+            + "} } finish { ambient 1 } } camera { location -4 * z } object { Shape rotate 80 * z scale 2 translate "
+              "-0.13 }";
     };
     const Picture planar = workspace.render(scene(SQUARE, "0"));
     for (const int type : {1, 2})
