@@ -143,6 +143,8 @@ void scan_string(std::string& text)
 {
     text.clear();
     for (char c; (c = take_enclosed("No end quote for string.")) != '"';) {
+        if (c == '\r' && *scanner.position.next == '\n')
+            continue; // a line end is the same in a file of either convention
         if (c == '\\') {
             const char escaped = *scanner.position.next;
             if (escaped == '\n' || escaped == '\r')

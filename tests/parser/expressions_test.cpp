@@ -68,6 +68,7 @@ TEST(Expressions, Functions_Give_Their_Values)
         {ball + "min_extent(Ball) * 10 + max_extent(Ball)", "-18 -18 37"},
         {ball + "trace(Ball, 0, 7 * z, N) + 10 * N", "0 0 -7"},
         {ball + "trace(Ball, 0, y, N) + N", "0 0 0"},
+        {ball + "#macro Grow() #declare Ball = sphere { 5 * z, 3 } 0 #end trace(Ball, Grow(), z)", "0 0 2"},
     });
     EXPECT_THAT(parsed(Parse_Vector, "vrotate(y, <90, 90, 0>)"), is_near({1, 0, 0}));
     EXPECT_THAT(parsed(Parse_Vector, "vaxis_rotate(x, <2, 2, 2>, 120)"), is_near({0, 1, 0}));

@@ -98,6 +98,13 @@ TEST(Scene_Statements, Set_The_Global_Settings)
     EXPECT_TRUE(std::exchange(experimental_radiosity, false));
 }
 
+TEST(Scene_Statements, Grey_Output_Has_Its_High_Byte_In_Red_And_Its_Low_Byte_In_Green)
+{
+    const std::string scene = "background { rgb <0.5, 0.25, 1> }" + BALL;
+    EXPECT_EQ(render("global_settings { hf_gray_16 }" + scene).at(0, 0), (Pixel{0x68, 0x51, 0})); // 0.4075 * 65535
+    EXPECT_EQ(render("global_settings { hf_gray_16 off }" + scene), render(scene));
+}
+
 TEST(Scene_Statements, Defaults_Reach_The_Objects_After_Them)
 {
     const Picture picture = render("#default { pigment { rgb x } finish { ambient 1 } } sphere { <-2, 0, 6>, 1.5 } "
@@ -130,6 +137,12 @@ TEST(Scene_File, Cut_Off_Anywhere_Is_An_Error)
         EXPECT_EQ(outcome.exit_code, 1) << size;
         EXPECT_THAT(outcome.messages, HasSubstr(" <----ERROR\n\nscene.hcy:")) << size;
     }
+}
+
+TEST(Scene_File, Shows_A_Dot_For_Every_1001_Tokens_And_69_In_The_First_Line)
+{
+    const std::string scene = "#if (0)" + std::string(71 * 1001, ';') + "#end" + BALL;
+    EXPECT_THAT(run_scene(scene).messages, HasSubstr("Parsing..." + std::string(69, '.') + "\n..\n"));
 }
 
 TEST(Scene_File, Piped_Serves_Loops_Macros_And_Every_Frame)

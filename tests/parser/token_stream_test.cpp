@@ -39,6 +39,7 @@ TEST(Token_Stream, Scans_Numbers_Words_Strings_And_Comments)
         {"a.b a!=b a!b<=c>=d<e", "a . (period) b a != b a ! b <= c >= d < e"},
         {"colour Sphere sphere _x1 " + longest, "color Sphere sphere _x1 " + longest},
         {R"("a\"b\\c\n")", R"(a"b\c\n)"},
+        {"\"a\r\nb\rc\"", "a\nb\rc"},
         {"a /* b /* c */ d **/ e */ // f \xFF\r\ng\x1A", "a e * / g"},
     });
 }
@@ -128,6 +129,7 @@ TEST(Token_Stream, Crosses_Into_Include_Files)
     const std::string call = include("call", std::string(400, '#') + "if (1) a #end");
     expect_tokens({
         {include("scope", "#declare G = 1; #macro M(P) P G #end #local L = 2") + "L M(3) after", "L 3 1 after"},
+        {include("last", "#local T = texture { pigment { rgb 1 } }") + "T", "T"},
         {"#declare Name = " + plain.substr(plain.find('"')) + "#include Name", "inner"},
         {"#macro M() " + call + "b #end M() c", "a b c"}, // one '#' of the file lies at the offset of the macro's end
     });
