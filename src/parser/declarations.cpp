@@ -140,16 +140,21 @@ Identifier_Value parse_numeric_declaration(Token_Id first)
 Value_Place parse_declared_name(Scope scope)
 {
     const Token_Id kind = Get_Target_Token().Function_Id;
-    if (kind != Token_Id::Undeclared_Identifier) {
-        if (!is_copyable_kind(kind) && !is_fixed_kind(kind) && kind != Token_Id::Empty_Array)
-            Expected_Token_Error(Token_Id::Undeclared_Identifier);
-        Value_Place place = current_place();
-        if (scope == Scope::Global || place.array || current_name().entries.back().table == top_symbol_table())
-            return place;
+    const bool declared = kind != Token_Id::Undeclared_Identifier;
+    if (declared && !is_copyable_kind(kind) && !is_fixed_kind(kind) && kind != Token_Id::Empty_Array)
+        Expected_Token_Error(Token_Id::Undeclared_Identifier);
+    if (declared && (scope == Scope::Global || current_place().array))
+        return current_place();
+
+    // This also finds a name whose first value is still being read, which a second entry would hide for good.
+    Name& name = current_name();
+    const int table = scope == Scope::Local ? top_symbol_table() : GLOBAL_TABLE;
+    if (name.entries.empty() || name.entries.back().table != table) {
+        const Shared<Identifier_Value> value = share_value({});
+        Add_Symbol(table, name, value);
+        return {value};
     }
-    Value_Place place{share_value({})};
-    Add_Symbol(scope == Scope::Local ? top_symbol_table() : GLOBAL_TABLE, current_name(), place.value);
-    return place;
+    return {name.entries.back().value};
 }
 
 } // namespace

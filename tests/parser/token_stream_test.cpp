@@ -92,6 +92,7 @@ TEST(Token_Stream, Scopes_And_Nests_Macro_Calls)
         {"#macro Down(N) #if (N) Down(N - 1) #else deepest #end #end Down(97)", "deepest"},
         {"#macro F(N) (#if (N) N * F(N - 1) #else 1 #end) #end #declare A = 1 + F(5); A", "121"},
         {"#macro M() a #end #declare A = 1 M() #undef M M", "a M"},
+        {"#macro M() #declare A = 5; A * 2 #end #declare A = M(); A #undef A A", "10 A"},
         {"#macro Maker() #macro Made() a #end #end Maker() Made()", "a"},
     });
 }
