@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "geometry/plane.h"
+#include "geometry/polygon.h"
 #include "geometry/quadric.h"
 #include "geometry/shape.h"
 
@@ -106,13 +107,39 @@ void Transform_CSG(CSG& csg, const Transform& transform)
     csg.BBox = Transform_BBox(csg.BBox, transform);
 }
 
+/// How an inversion turns out, from best to worst.
+enum class Inversion {
+    Exact,
+    Partial,      ///< some points stay outside: those beyond a clip, or all for a shape without an inside
+    Exceeds_BBox, ///< surfaces that an intersection had hidden there have come to light
+};
+
 /// De Morgan's rules: the outside of a union is the intersection of the outsides, and the other way round.
+Inversion invert_with_children(CSG& csg)
+{
+    Inversion outcome = Inversion::Exact;
+    for (const auto& child : csg.Children) {
+        if (is_csg(*child))
+            outcome = std::max(outcome, invert_with_children(static_cast<CSG&>(*child)));
+        else
+            Invert_Object(*child);
+        if (!child->Clip.empty() || child->Type.has(PATCH_OBJECT) || child->Methods == &Polygon_Methods)
+            outcome = std::max(outcome, Inversion::Partial);
+    }
+
+    const bool intersects = csg.Methods == &CSG_Intersection_Methods;
+    if (intersects && !csg.Flags.has(INVERTED_FLAG) && outcome == Inversion::Partial)
+        outcome = Inversion::Exceeds_BBox;
+    if (outcome == Inversion::Exceeds_BBox)
+        csg.BBox = HUGE_BBOX;
+    csg.Methods = intersects ? &CSG_Merge_Methods : &CSG_Intersection_Methods;
+    toggle_inversion(csg);
+    return outcome;
+}
+
 void Invert_CSG(CSG& csg)
 {
-    csg.Methods = csg.Methods == &CSG_Intersection_Methods ? &CSG_Merge_Methods : &CSG_Intersection_Methods;
-    for (const auto& child : csg.Children)
-        Invert_Object(*child);
-    toggle_inversion(csg);
+    invert_with_children(csg);
 }
 
 template <auto All_Intersections, auto Inside>
@@ -137,7 +164,7 @@ Extent intersection_extent(CSG& csg)
     // The quadrics come last: most of them are finite only within the limits that the others set.
     for (const auto& child : csg.Children)
         if (child->Methods == &Quadric_Methods && !child->Flags.has(INVERTED_FLAG)) {
-            Compute_Quadric_BBox(static_cast<Quadric&>(*child), extent);
+            extent = Compute_Quadric_BBox(static_cast<Quadric&>(*child), extent);
             extent.narrow_to(inside_extent(*child));
         }
     return extent;

@@ -27,7 +27,8 @@ Vector gradient_at(const Quadric& quadric, const Vector& p)
     + quadric.Terms;
 }
 
-/// The roots of a·t² + 2b·t + c along the ray. A lone root is paired with a depth that is out of reach.
+/// The roots of a·t² + 2b·t + c along the ray, first the one at which it leaves the inside. A lone root is paired
+/// with a depth that is out of reach.
 std::optional<std::array<double, 2>> intersect_quadric(const Quadric& quadric, const Ray& ray)
 {
     const double a = quadratic_part(quadric, ray.Direction);
@@ -39,7 +40,8 @@ std::optional<std::array<double, 2>> intersect_quadric(const Quadric& quadric, c
 
     // The roots are q / a and c / q. This form loses no digits where a is only the residue of a rotation.
     const double q = -(b + std::copysign(std::sqrt(discriminant), b));
-    return std::array{a == 0 ? MAX_DISTANCE : q / a, c / q};
+    const double far_root = a == 0 ? MAX_DISTANCE : q / a, near_root = c / q;
+    return q > 0 ? std::array{far_root, near_root} : std::array{near_root, far_root};
 }
 
 bool All_Quadric_Intersections(const Quadric& quadric, const Ray& ray, Istack& hits)
@@ -161,6 +163,11 @@ std::optional<Reach> reach_around(Axis w, const Centred_Form& form, const Extent
     if (!(p * q > 0 && p * form.square[w] <= 0 && p * form.constant <= 0))
         return std::nullopt;
 
+    // A cylinder counts only when its constant is negative, with the signs taken so that the x² term is not.
+    const bool is_cylinder = form.square[w] == 0 && form.linear[w] == 0;
+    if (is_cylinder && (form.square.x < 0 ? -form.constant : form.constant) >= 0)
+        return std::nullopt;
+
     const auto section_at = [&](double position) {
         const double along = position - form.centre[w];
         return std::abs((form.square[w] * along + form.linear[w]) * along + form.constant);
@@ -199,19 +206,22 @@ Owned<Quadric> Create_Quadric(const Quadric_Terms& terms)
     return quadric;
 }
 
-void Compute_Quadric_BBox(Quadric& quadric, const Extent& limits)
+Extent Compute_Quadric_BBox(Quadric& quadric, Extent limits)
 {
     if (significant(quadric.Mixed_Terms / 2) != Vector{})
-        return;
+        return limits;
+    if (!quadric.Clip.empty())
+        limits = clip_limits(quadric.Clip);
 
-    Extent extent = quadric.Clip.empty() ? limits : clip_limits(quadric.Clip);
+    Extent extent = limits;
     const Centred_Form form = centred_form(quadric);
-    if (const auto reach = reach_of(form, extent)) {
+    if (const auto reach = reach_of(form, limits)) {
         extent.narrow_to({form.centre - reach->distances, form.centre + reach->distances});
         if (unless_inverted(quadric, reach->inside_is_outer))
             quadric.Flags.set(INSIDE_EXCEEDS_BBOX_FLAG);
     }
     quadric.BBox = tightened_bbox(quadric.BBox, extent);
+    return limits;
 }
 
 } // namespace halcyra

@@ -23,7 +23,7 @@ struct Quadric : Object, Quadric_Terms {
 Owned<Quadric> Create_Quadric(const Quadric_Terms& terms);
 
 /// Tightens the box of an ellipsoid, cylinder, cone, hyperboloid of one sheet or paraboloid along the axes, of which
-/// only the part within `limits` matters. A clip list takes the place of the limits.
-void Compute_Quadric_BBox(Quadric& quadric, const Extent& limits = EVERYWHERE);
+/// only the part within `limits` matters. A clip list takes the place of the limits. Returns those that held.
+Extent Compute_Quadric_BBox(Quadric& quadric, Extent limits = EVERYWHERE);
 
 } // namespace halcyra

@@ -299,6 +299,11 @@ double Parse_Optional_Float(double fallback)
     return starts_expression(peek_token()) ? Parse_Float() : fallback;
 }
 
+bool parse_switch()
+{
+    return Parse_Optional_Float(1) > 0;
+}
+
 double Parse_Paren_Float()
 {
     expect(Token_Id::Left_Paren);

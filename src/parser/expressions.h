@@ -43,6 +43,9 @@ double Parse_Raw_Float();
 /// The float that follows, or `fallback` when no expression does.
 double Parse_Optional_Float(double fallback);
 
+/// What follows a keyword that switches something on: true, unless it is a float that is not above 0.
+bool parse_switch();
+
 /// A full expression in parentheses.
 double Parse_Paren_Float();
 

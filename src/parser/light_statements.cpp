@@ -28,11 +28,6 @@ double parse_beam_value(const Light_Source& light)
     return Parse_Float();
 }
 
-bool parse_switch()
-{
-    return Parse_Optional_Float(1) > 0;
-}
-
 void parse_area_light(Light_Source& light)
 {
     light.Area_Light = true;

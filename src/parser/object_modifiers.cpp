@@ -4,8 +4,8 @@
 #include "geometry/csg.h"
 #include "geometry/quadric.h"
 #include "parser/expressions.h"
-#include "parser/light_statements.h"
 #include "parser/height_field_statement.h"
+#include "parser/light_statements.h"
 #include "parser/media_statements.h"
 #include "parser/object_statements.h"
 #include "parser/syntax.h"
@@ -130,12 +130,6 @@ void parse_no_shadow(Object& object)
 void parse_light_group(Object& object)
 {
     object.Light_Group = take_group(parse_light_group_name(), object, LIGHT_GROUP_INVERTED_FLAG);
-}
-
-/// A keyword that switches something on, unless a float follows that says otherwise.
-bool parse_switch()
-{
-    return Parse_Optional_Float(1) > 0;
 }
 
 /// Reaches every leaf of a CSG object, except below a child that was given `hollow` itself.

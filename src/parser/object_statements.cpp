@@ -13,13 +13,34 @@
 #include "parser/syntax.h"
 #include "parser/text_statement.h"
 #include "parser/tokenizer.h"
+#include "render/light_source.h"
 
 namespace halcyra {
 namespace {
 
+/// Declarations can wrap an object in ever more layers with no statement being deep. Since everything that is done
+/// to an object recurses through them, they count as nesting wherever the identifier is used.
+void guard_layers(const Object& object)
+{
+    const Nesting_Guard guard;
+    const auto guard_members = [](const Object_List& members) {
+        for (const auto& member : members)
+            guard_layers(*member);
+    };
+    guard_members(object.Bound);
+    guard_members(object.Clip);
+    if (object.Type.has(COMPOUND_OBJECT))
+        guard_members(static_cast<const Compound&>(object).Children);
+    if (object.Type.has(LIGHT_SOURCE_OBJECT))
+        if (const auto& mask = static_cast<const Light_Source&>(object).Projected_Through)
+            guard_layers(*mask);
+}
+
 Owned<Object> copy_of_identifier()
 {
-    return Copy_Object(*identifier_value<Owned<Object>>());
+    const Object& object = *identifier_value<Owned<Object>>();
+    guard_layers(object);
+    return Copy_Object(object);
 }
 
 Owned<Object> with_modifiers(Owned<Object> object)

@@ -144,6 +144,11 @@ TEST(BasicShapes, BoxesAreNarrowedOnlyByWhatHoldsItsInside)
          {{-1, -9, -9}, {9, 5, 9}}},
         {in_cube + "sphere { 0, 1 inverse } }", cube},
         {in_cube + "disc { 0, y, 1 } }", cube},
+        // The inverse of a clipped member does not hide what lies beyond its clip.
+        {in_cube + "sphere { 9, 20 } inverse }", cube},
+        {"union { intersection { box { -9, 9 clipped_by { plane { y, 0 } } } sphere { 9, 20 } } box { 0, 1 } inverse }",
+         huge},
+        {"union { box { -9, 9 clipped_by { plane { y, 0 } } } box { 0, 1 } inverse inverse }", cube},
         {in_cube + "merge { sphere { 0, 1 inverse } sphere { x, 1 } } }", cube},
         {in_cube + "quadric { <-1, -1, -1>, 0, 0, 1 rotate 30 } }", cube},
         {in_cube + "quadric { <9, -1, -1>, 0, 0, 0 } }", cube},
@@ -159,11 +164,46 @@ TEST(BasicShapes, BoxesAreNarrowedOnlyByWhatHoldsItsInside)
         {"quadric { <9, -1, 9>, 0, 0, -63 clipped_by { box { -9, 9 } } }", {{-4, -9, -4}, {4, 9, 4}}},
         {"quadric { <1, 1, 0>, 0, <-0.2, 0, 1>, -6.99 clipped_by { box { -9, 9 } } }", {{-3.9, -4, -9}, {4.1, 4, 9}}},
         {"quadric { <1, -1, 0>, 0, z, 0 clipped_by { box { -9, 9 } } }", cube},
+        {"quadric { <-1, -1, 0>, 0, 0, 1 clipped_by { box { -9, 9 } } }", {{-1, -1, -9}, {1, 1, 9}}},
+        {"quadric { <0, -1, -1>, 0, 0, 1 clipped_by { box { -9, 9 } } }", cube},
+        {"intersection { box { -2, 2 } quadric { <1, 1, 0>, 0, 0, -1 clipped_by { box { -9, 9 } } } }",
+         {{-1, -1, -9}, {1, 1, 9}}},
     };
     for (const auto& [statement, extent] : cases) {
         const BBox box = object_from_text(statement)->BBox;
         EXPECT_THAT(box.lower(), is_near(extent.lower, 1e-5)) << statement;
         EXPECT_THAT(box.upper(), is_near(extent.upper, 1e-5)) << statement;
+    }
+}
+
+TEST(BasicShapes, EachCountsItsOwnTestsAndHits)
+{
+    using enum Counter;
+    const std::string pair = " { sphere { 0, 1 } sphere { z, 1 } }";
+    const std::tuple<std::string, Counter, Counter> cases[] = {
+        {"sphere { 0, 1 scale <1, 2, 3> }", Sphere_Tests, Sphere_Hits},
+        {"plane { z, 0 }", Plane_Tests, Plane_Hits},
+        {"box { -1, 1 }", Box_Tests, Box_Hits},
+        {"cylinder { 0, z, 1 }", Cone_Tests, Cone_Hits},
+        {"triangle { -x, x, y }", Triangle_Tests, Triangle_Hits},
+        {"polygon { 4, -x, x, y, -x }", Polygon_Tests, Polygon_Hits},
+        {"poly { 2, <1, 0, 0, 0, 1, 0, 0, 1, 0, -1> }", Poly_Tests, Poly_Hits},
+        {"quadric { 1, 0, 0, -1 }", Quadric_Tests, Quadric_Hits},
+        {"superellipsoid { <1, 1> }", Superellipsoid_Tests, Superellipsoid_Hits},
+        {"torus { 1, 0.5 }", Torus_Tests, Torus_Hits},
+        {"torus { 1, 0.5 }", Torus_Bound_Tests, Torus_Bound_Hits},
+        {"merge" + pair, CSG_Merge_Tests, CSG_Merge_Hits},
+        {"difference" + pair, CSG_Intersection_Tests, CSG_Intersection_Hits},
+        {"box { -1, 1 bounded_by { sphere { 0, 2 } } }", Bounding_Object_Tests, Bounding_Object_Hits},
+        {"box { -1, 1 clipped_by { plane { z, 0 } } }", Clipping_Object_Tests, Clipping_Object_Hits},
+    };
+    for (const auto& [statement, tests, hits] : cases) {
+        const auto object = object_from_text(statement);
+        frame_statistics = {};
+        for (const Vector& direction : {AHEAD, UP})
+            Closest_Intersection(*object, Ray({0, 0.25, -5}, direction));
+        EXPECT_EQ(frame_statistics[tests], 2U) << statement;
+        EXPECT_EQ(frame_statistics[hits], 1U) << statement;
     }
 }
 
@@ -177,6 +217,11 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
     EXPECT_EQ(frame_statistics[Counter::Istack_Overflows], 2U);
     EXPECT_EQ(frame_statistics[Counter::Sphere_Hits], 2U);
     EXPECT_EQ(frame_statistics[Counter::CSG_Union_Hits], 1U);
+
+    // A quadric reports first where the ray leaves its inside.
+    max_intersections = 2;
+    EXPECT_EQ(depths_along(*object_from_text("quadric { 1, 0, 0, -1 }"), ray), std::vector{6.0});
+    EXPECT_EQ(depths_along(*object_from_text("quadric { -1, 0, 0, 1 }"), ray), std::vector{4.0});
 
     max_intersections = 0;
     EXPECT_FALSE(Closest_Intersection(*object, ray));

@@ -54,6 +54,25 @@ TEST(ObjectStatements, ReportErrors)
     });
 }
 
+TEST(ObjectStatements, LayersAddedByDeclarationsCountAsNesting)
+{
+    const auto wrapped = [](int times, const std::string& before, const std::string& after) {
+        std::string layers = "object { A }";
+        for (int i = 0; i < 50; ++i)
+            layers = before + layers + after;
+        return "#declare A = sphere { 3 * z, 1 } #declare I = 0; #while (I < " + std::to_string(times / 50)
+            + ") #declare A = " + layers + " #declare I = I + 1; #end object { A pigment { rgb 1 } }";
+    };
+    const std::string message = "Scene is nested too deeply.";
+    expect_errors({
+        {wrapped(2500, "merge { box { 0, 1 } ", "}"), message},
+        {wrapped(2500, "box { 0, 1 bounded_by { ", "} }"), message},
+        {wrapped(2500, "box { 0, 1 clipped_by { ", "} }"), message},
+        {wrapped(2500, "light_source { 0, rgb 1 projected_through { ", "} }"), message},
+    });
+    EXPECT_NE(render(wrapped(1900, "union { box { 8, 9 } ", "}"), "+W3 +H3 Bounding=off").centre(), Pixel{});
+}
+
 TEST(ObjectStatements, WarnAndGoOn)
 {
     const std::string pair = "sphere { 0, 1 } sphere { x, 1 } ";
