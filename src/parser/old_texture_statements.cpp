@@ -38,14 +38,6 @@ std::optional<Token_Id> home_of(Token_Id keyword)
     // clang-format on
 }
 
-/// A pigment that is changed must be finished again.
-Pigment& reopened(Pigment& pigment)
-{
-    pigment.Flags.clear(POST_DONE_FLAG);
-    pigment.Flags.clear(MISSING_FLAG);
-    return pigment;
-}
-
 void parse_old_colour_map(Pigment& pigment)
 {
     using enum Pattern_Type;
@@ -56,6 +48,7 @@ void parse_old_colour_map(Pigment& pigment)
 
 void parse_pigment_keyword(Pigment& pigment)
 {
+    reopen_pattern(pigment);
     if (starts_colour(peek_token())) {
         parse_solid_colour(pigment);
     } else if (accept(Token_Id::Quick_Colour)) {
@@ -120,7 +113,7 @@ bool parse_old_item(Texture_Layer& layer)
     if (const auto home = home_of(next)) {
         Warn_Misplaced_Keyword(starts_colour(next) ? Colour : next, *home);
         if (home == Pigment)
-            parse_pigment_keyword(reopened(layer.Pigment));
+            parse_pigment_keyword(layer.Pigment);
         else if (home == Normal)
             parse_normal_keyword(ensure_normal(layer.Tnormal));
         else

@@ -241,40 +241,43 @@ Data& parameters(const TPattern& pattern, void (*complain)(const char*, const ch
     return data_of<Data>(pattern);
 }
 
+Brick_Data& brick_parameters(const TPattern& pattern)
+{
+    return parameters<Brick_Data>(pattern, Keyword_Not_Here_Error, "non-brick");
+}
+
+Crackle_Data& crackle_parameters(const TPattern& pattern)
+{
+    return parameters<Crackle_Data>(pattern, Keyword_Only_In_Error, "crackle");
+}
+
+Facets_Data& facets_parameters(const TPattern& pattern)
+{
+    return parameters<Facets_Data>(pattern, Keyword_Only_In_Error, "facets");
+}
+
+Quilted_Data& quilt_parameters(const TPattern& pattern)
+{
+    return parameters<Quilted_Data>(pattern, Keyword_Not_Here_Error, "this normal");
+}
+
 /// The modifiers that belong to one type of pattern.
 bool parse_parameter(TPattern& pattern, Token_Id keyword)
 {
-    const auto brick = [&]() -> auto&
-    {
-        return parameters<Brick_Data>(pattern, Keyword_Not_Here_Error, "non-brick");
-    };
-    const auto crackle = [&]() -> auto&
-    {
-        return parameters<Crackle_Data>(pattern, Keyword_Only_In_Error, "crackle");
-    };
-    const auto facets = [&]() -> auto&
-    {
-        return parameters<Facets_Data>(pattern, Keyword_Only_In_Error, "facets");
-    };
-    const auto quilt = [&]() -> auto&
-    {
-        return parameters<Quilted_Data>(pattern, Keyword_Not_Here_Error, "this normal");
-    };
-
     // Unlike an assignment, these find the field, and so object to the keyword, before they read its value.
     const auto read_float = [](auto& field, double less = 0) { field = Parse_Float() - less; };
     const auto read_vector = [](Vector& field) { field = Parse_Vector(); };
     switch (keyword) {
         using enum Token_Id;
-    case Mortar: read_float(brick().mortar, Brick_Data::MORTAR_MARGIN); break;
-    case Brick_Size: read_vector(brick().size); break;
-    case Control0: read_float(quilt().control0); break;
-    case Control1: read_float(quilt().control1); break;
-    case Form: read_vector(crackle().form); break;
-    case Offset: read_float(crackle().offset); break;
-    case Solid: crackle().solid = true; break;
-    case Size: read_float(facets().size); break;
-    case Coords: read_float(facets().coords); break;
+    case Mortar: read_float(brick_parameters(pattern).mortar, Brick_Data::MORTAR_MARGIN); break;
+    case Brick_Size: read_vector(brick_parameters(pattern).size); break;
+    case Control0: read_float(quilt_parameters(pattern).control0); break;
+    case Control1: read_float(quilt_parameters(pattern).control1); break;
+    case Form: read_vector(crackle_parameters(pattern).form); break;
+    case Offset: read_float(crackle_parameters(pattern).offset); break;
+    case Solid: crackle_parameters(pattern).solid = true; break;
+    case Size: read_float(facets_parameters(pattern).size); break;
+    case Coords: read_float(facets_parameters(pattern).coords); break;
     case Agate_Turb:
         read_float(parameters<Agate_Data>(pattern, Keyword_Not_Here_Error, "non-agate").turbulence_scale);
         break;
@@ -286,7 +289,7 @@ bool parse_parameter(TPattern& pattern, Token_Id keyword)
     case Metric: {
         const bool is_facets = pattern.Type == Pattern_Type::Facets;
         only_in(is_facets || pattern.Type == Pattern_Type::Crackle, "metric", "facets or crackle");
-        double& metric = is_facets ? facets().metric : crackle().metric;
+        double& metric = is_facets ? facets_parameters(pattern).metric : crackle_parameters(pattern).metric;
         metric = Parse_Vector().x;
         break;
     }
@@ -331,9 +334,7 @@ void parse_pattern_block(Pattern_Block block)
 {
     const Nesting_Guard guard;
     TPattern& pattern = block.pattern;
-    pattern.Flags.clear(POST_DONE_FLAG);
-    pattern.Flags.clear(MISSING_FLAG);
-
+    reopen_pattern(pattern);
     parse_pattern_keyword(block);
     if (block.tnormal) {
         optional_comma();
@@ -344,7 +345,8 @@ void parse_pattern_block(Pattern_Block block)
     if (pattern.Type == Pattern_Type::Average && !(pattern.Map && takes_map(pattern.Type, pattern.Map->Type)))
         Fatal_Error("Average must have map.");
     if (block.quick_colour && options.quality_flags.has(QUALITY_QUICK_COLOURS)) {
-        set_pattern_type(pattern, Pattern_Type::Plain);
+        // The pattern stays for now: a block that starts from this one may still have modifiers for it.
+        pattern.Flags.set(QUICK_COLOUR_FLAG);
         block.pigment->Solid_Colour = *block.quick_colour;
     }
 }
@@ -380,6 +382,12 @@ void parse_pattern_type(TPattern& pattern, Blend_Type items)
         pattern.Frequency = 0;
     if (is_list_pattern(pattern.Type))
         pattern.Map = Parse_Blend_List(items, pattern.Type);
+}
+
+void reopen_pattern(TPattern& pattern)
+{
+    pattern.Flags.clear(POST_DONE_FLAG);
+    pattern.Flags.clear(MISSING_FLAG);
 }
 
 void parse_solid_colour(Pigment& pigment)

@@ -14,6 +14,9 @@ void Parse_Texture_Pattern(TPattern& pattern);
 /// pattern is a list of.
 void parse_pattern_type(TPattern& pattern, Blend_Type items);
 
+/// A pattern that the scene is about to change must be finished again.
+void reopen_pattern(TPattern& pattern);
+
 /// Reads a colour, and makes it all there is to the pigment.
 void parse_solid_colour(Pigment& pigment);
 

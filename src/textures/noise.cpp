@@ -181,7 +181,7 @@ double triangle_wave(double value)
 
 std::span<const Wave_Source> wave_sources()
 {
-    const auto number = static_cast<std::size_t>(std::max(Number_Of_Waves, 0));
+    const auto number = static_cast<std::size_t>(Number_Of_Waves);
     extend_waves(number);
     return std::span(tables.waves).first(number);
 }

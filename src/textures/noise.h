@@ -43,7 +43,7 @@ double triangle_wave(double value);
 
 constexpr int DEFAULT_NUMBER_OF_WAVES = 10;
 
-/// The scene's `number_of_waves`. A negative one counts as 0.
+/// The scene's `number_of_waves`. At least 1.
 inline int Number_Of_Waves = DEFAULT_NUMBER_OF_WAVES;
 
 struct Wave_Source {

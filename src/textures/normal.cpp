@@ -55,7 +55,7 @@ Vector wave_tilt(const Tnormal& tnormal, const Vector& point)
         const auto [direction, height] = sample_wave(tnormal, source, point);
         sum += direction * height;
     }
-    return sources.empty() ? sum : sum / static_cast<double>(sources.size());
+    return sum / static_cast<double>(sources.size());
 }
 
 Vector wrinkle_tilt(const Vector& point)

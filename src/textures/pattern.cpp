@@ -19,7 +19,7 @@ double shaped(double value, const TPattern& pattern)
     case Sine: return (sine_lookup(value) + 1) * 0.5;
     case Triangle: return triangle_wave(value);
     case Scallop: return std::abs(sine_lookup(value * 0.5));
-    case Cubic: return (3 - 2 * value) * sqr(value);
+    case Cubic: return smooth_step(value);
     case Poly: return std::pow(value, double{pattern.Exponent});
     }
     return value;

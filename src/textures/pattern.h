@@ -34,6 +34,7 @@ enum Pattern_Flag : std::uint8_t {
     HAS_FILTER_FLAG = 0x1, ///< light may pass somewhere; known after post-processing
     MISSING_FLAG = 0x2,    ///< the pigment of a layer that the scene has left without one
     POST_DONE_FLAG = 0x4,
+    QUICK_COLOUR_FLAG = 0x8, ///< post-processing is to replace a pigment's pattern by its solid colour
 };
 
 struct TPattern {

@@ -80,17 +80,18 @@ inline const Image& image_of(const TPattern& pattern)
     return *data_of<Shared<Image>>(pattern);
 }
 
-/// Gives a pattern a type without parameters, and lets go of those it had.
+/// Gives a pattern a type without parameters, and lets go of those it had and of its quick colour.
 inline void set_pattern_type(TPattern& pattern, Pattern_Type type)
 {
     pattern.Type = type;
     pattern.Data = nullptr;
+    pattern.Flags.clear(QUICK_COLOUR_FLAG);
 }
 
 template <class Data>
 void set_pattern_type(TPattern& pattern, Pattern_Type type, Data data)
 {
-    pattern.Type = type;
+    set_pattern_type(pattern, type);
     pattern.Data = tracked_new<Pattern_Data>("pattern data", Pattern_Data{std::move(data)});
 }
 

@@ -41,7 +41,7 @@ double mean_wave_height(const TPattern& pattern, const Vector& point)
     double sum = 0;
     for (const Wave_Source& source : sources)
         sum += sample_wave(pattern, source, point).height;
-    return sources.empty() ? 0 : sum / static_cast<double>(sources.size());
+    return sum / static_cast<double>(sources.size());
 }
 
 double quilted(const TPattern& pattern, const Vector& point)
@@ -240,8 +240,7 @@ double raw_pattern_value(const TPattern& pattern, const Vector& point, const Pat
 
 double dent_depth(const Vector& point)
 {
-    const double noise = Noise(point);
-    return noise * noise * noise;
+    return cube(Noise(point));
 }
 
 Vector quilt_offset(const TPattern& pattern, const Vector& point)
@@ -253,7 +252,7 @@ Vector quilt_offset(const TPattern& pattern, const Vector& point)
 
     // The cubic Bézier curve over 0, control0, control1, 1
     const double t = length(offset);
-    const double profile = t * t * t + 3 * t * sqr(1 - t) * control0 + 3 * sqr(t) * (1 - t) * control1;
+    const double profile = cube(t) + 3 * t * sqr(1 - t) * control0 + 3 * sqr(t) * (1 - t) * control1;
     return offset * (profile * INVERSE_CORNER_DISTANCE);
 }
 

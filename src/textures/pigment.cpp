@@ -83,6 +83,8 @@ bool Post_Pigment(Pigment& pigment)
         return pigment.Flags.has(HAS_FILTER_FLAG);
     pigment.Flags.set(POST_DONE_FLAG);
 
+    if (pigment.Flags.has(QUICK_COLOUR_FLAG))
+        set_pattern_type(pigment, Pattern_Type::Plain);
     if (pigment.Type == Pattern_Type::None) {
         pigment.Type = Pattern_Type::Plain;
         pigment.Solid_Colour = {};

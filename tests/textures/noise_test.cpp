@@ -37,8 +37,6 @@ TEST_F(Noise_Tables, MoreWavesKeepTheFirstTenAndTheSeed)
     EXPECT_EQ(Random_Seed, seed);
     EXPECT_EQ(wave_sources()[9].frequency, tenth);
     EXPECT_EQ(wave_sources()[10].frequency, random_fraction(seed) + 0.01);
-    Number_Of_Waves = -3;
-    EXPECT_TRUE(wave_sources().empty());
 }
 
 TEST_F(Noise_Tables, ALatticePointHasTheValueAndGradientOfItsCoefficients)

@@ -37,7 +37,7 @@ TEST(Texture_Statements, PatternedTexturesAgreeWithPatternedPigments)
             << texture;
 }
 
-TEST(Texture_Statements, LayersMaterialsAndQuickColours)
+TEST(Texture_Statements, LayersAndMaterials)
 {
     const std::string glaze = "texture { pigment { checker rgbt 1, rgb z scale <0.5, 9, 9> } }";
     const Picture layered = wall("texture { pigment { rgb x } }" + glaze);
@@ -46,9 +46,15 @@ TEST(Texture_Statements, LayersMaterialsAndQuickColours)
     EXPECT_EQ(wall("#declare M = material { " + glaze + " } texture { pigment { rgb x } } material { M }"), layered);
 
     EXPECT_EQ(wall("texture { } pigment { rgb y }").centre(), GREEN);
-    const std::string quick = "pigment { crackle quick_color rgb y solid color_map { [0 rgb x] } }";
+}
+
+TEST(Texture_Statements, AQuickColourLeavesThePatternOpenToModifiers)
+{
+    const std::string declared = "#declare P = pigment { crackle quick_color rgb y solid } ";
+    const std::string quick = declared + "pigment { P color_map { [0 rgb x] } }";
     EXPECT_EQ(wall(quick, "+Q5").centre(), GREEN);
     EXPECT_EQ(wall(quick).centre(), RED);
+    EXPECT_EQ(wall(declared + "pigment { P bozo color_map { [0 rgb z] } }", "+Q5").centre(), BLUE);
 }
 
 TEST(Texture_Statements, DensityMapsAndListsAgreeWithColours)

@@ -53,6 +53,31 @@ TEST(Normal, TiltsAgainstTheRiseOfItsPattern)
         EXPECT_THAT(Perturb_Normal({0, 1, 0}, normal_from(text), point, nullptr), is_near(expected, 2e-3)) << text;
 }
 
+TEST(Normal, NoisyFormulas)
+{
+    Initialize_Noise();
+    const Vector p{0.3, 0.15, -0.4};
+    Vector ripples, waves, wrinkles;
+    for (const auto& [centre, frequency] : wave_sources()) {
+        const double cycles = 2 * length(p - centre);
+        ripples += normalised(p - centre) * (sine_lookup(cycles + 0.25) / 10);
+        waves += normalised(p - centre) * (sine_lookup(cycles * frequency + 0.25) / (10 * frequency));
+    }
+    for (double scale = 1; scale <= 512; scale *= 2)
+        wrinkles += component_abs(Vector_Noise(scale * p)) / scale;
+
+    const std::vector<std::pair<std::string, Vector>> tilts{
+        {"bumps 0.25 scale 2", Vector_Noise(p / 2)},
+        {"dents 0.25", std::pow(Noise(p), 3) * Vector_Noise(p)},
+        {"wrinkles 0.25", wrinkles},
+        {"ripples 0.25 frequency 2 phase 0.25", ripples},
+        {"waves 0.25 frequency 2 phase 0.25", waves},
+    };
+    const Vector up{0, 1, 0};
+    for (const auto& [text, tilt] : tilts)
+        EXPECT_THAT(Perturb_Normal(up, normal_from(text), p, nullptr), is_near(normalised(up + tilt / 4))) << text;
+}
+
 TEST(Normal, FacetsAreFlatOverNeighbouringDirections)
 {
     const Tnormal facets = normal_from("facets size 0.3");
