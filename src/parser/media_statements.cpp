@@ -30,7 +30,7 @@ bool parse_interior_item(Interior& interior)
         interior.Refraction = Parse_Float();
         Warn_Refraction_Keyword();
         return true;
-    case Media: interior.Media_List.insert(interior.Media_List.begin(), Parse_Media()); return true;
+    case Media: interior.Media_List.push_back(Parse_Media()); return true;
     default: Unget_Token(); return false;
     }
 }
@@ -121,8 +121,12 @@ void Parse_Interior(Shared<Interior>& interior)
         interior = Copy_Interior(identifier_value<Shared<Interior>>());
     if (!interior)
         interior = Create_Interior();
+
+    // The items append, but the list begins with the medium that was written last.
+    std::ranges::reverse(interior->Media_List);
     while (parse_interior_item(*interior)) {
     }
+    std::ranges::reverse(interior->Media_List);
     expect_close_brace();
 }
 

@@ -2,6 +2,7 @@
 
 #include "render/frame.h"
 #include "render/media_sampling.h"
+#include "render/surface.h"
 #include "textures/random.h"
 
 #include <ranges>
@@ -29,9 +30,9 @@ Colour Apply_Sky_Sphere(const Sky_Sphere& sky, const Vector& direction, const Co
         const Colour layer = Compute_Pigment(*pigment, point, nullptr).colour;
         sum += rgb_of(layer) * ((1.0 - layer.filter - layer.transmit) * visibility);
         product *= layer;
-        visibility = std::abs(product.filter) + std::abs(product.transmit);
+        visibility = transparency(product);
     }
-    Colour passing = rgb_of(product) * product.filter + Colour{1, 1, 1} * product.transmit;
+    Colour passing = passing_light(product);
     passing.filter = product.filter;
     passing.transmit = product.transmit;
     return passing * background + sum;
@@ -39,7 +40,7 @@ Colour Apply_Sky_Sphere(const Sky_Sphere& sky, const Vector& direction, const Co
 
 struct Rainbow_Sample {
     Colour colour;
-    double transparency;
+    double passing; ///< the share of what lies behind that is seen
 };
 
 /// How far the arc has faded at `around` radians from its top: a smooth step from 0 to 1.
@@ -85,11 +86,11 @@ Colour Apply_Rainbow(const Vector& direction, double depth, const Colour& colour
         const auto sample = sample_rainbow(rainbow, direction, depth);
         if (!sample)
             continue;
-        const auto& [band, transparency] = *sample;
-        const double cover = 1 - transparency;
-        sum += colour * transparency * tint(band, band.filter * cover) + rgb_of(band) * cover;
-        filter *= band.filter * transparency;
-        transmit *= band.transmit * transparency;
+        const auto& [band, passing] = *sample;
+        const double cover = 1 - passing;
+        sum += colour * passing * tint(band, band.filter * cover) + rgb_of(band) * cover;
+        filter *= band.filter * passing;
+        transmit *= band.transmit * passing;
         ++seen;
     }
     return seen == 0 ? colour : make_colour(sum.red / seen, sum.green / seen, sum.blue / seen, filter, transmit);

@@ -91,8 +91,10 @@ bool read_line(const std::string& line)
 {
     if (line.starts_with('P'))
         radiosity.pretrace_done = true;
-    if (std::sscanf(line.c_str(), "B%lf", &radiosity.settings.radiosity_brightness) == 1)
+    if (double brightness = 0; std::sscanf(line.c_str(), "B%lf", &brightness) == 1 && std::isfinite(brightness)) {
+        radiosity.settings.radiosity_brightness = brightness;
         cache.holds_brightness = true;
+    }
     const auto block = read_block(line);
     return block && insert_block(*block);
 }

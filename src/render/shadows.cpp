@@ -175,20 +175,26 @@ struct Area_Sampler {
     const Light_Source& light;
     const Colour& unshadowed;
     Shadow_Ray& ray;
+    bool part_traced = false; ///< whether the part that was begun last has needed a ray
 
+    /// Leaves the ray where the last part's last sample ended, or aimed at the centre if that part took none.
     Colour area_light_shadow()
     {
         const std::size_t cells = static_cast<std::size_t>(light.Area_Size1) * light.Area_Size2;
         if (area_grid.cells.size() < cells)
             area_grid.cells.resize(cells);
         ++area_grid.test;
-        return mean_of_part(0, 0, light.Area_Size1 - 1, light.Area_Size2 - 1, 0);
+        const Colour mean = mean_of_part(0, 0, light.Area_Size1 - 1, light.Area_Size2 - 1, 0);
+        if (!part_traced && light.Media_Attenuation)
+            ray.aim_at(light.Center);
+        return mean;
     }
 
 private:
     /// From the corners of the part, or from its quarters. These share their middle cells, if there are any.
     Colour mean_of_part(int i1, int j1, int i2, int j2, int level)
     {
+        part_traced = false;
         std::array corners{sample(i1, j1), sample(i2, j1), sample(i1, j2), sample(i2, j2)};
         if ((i2 - i1 > 1 || j2 - j1 > 1) && (level < light.Adaptive || has_contrast(corners))) {
             const int i_low = (i1 + i2) / 2, i_high = (i1 + i2 + 1) / 2;
@@ -213,6 +219,7 @@ private:
             const double v = position_along_axis(j, light.Area_Size2);
             ray.aim_at(light.Center + u * light.Area_Axis1 + v * light.Area_Axis2);
             cell = {area_grid.test, ray.shadow_test_objects(unshadowed)};
+            part_traced = true;
         }
         return cell.colour;
     }

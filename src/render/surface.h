@@ -5,6 +5,7 @@
 #include "geometry/object.h"
 #include "render/scratch.h"
 #include "render/shadows.h"
+#include "render/trace.h"
 #include "textures/blend_map.h"
 #include "textures/image_map.h"
 
@@ -75,7 +76,12 @@ Colour do_texture_map(const Texture& texture, const Vector& point, const Pattern
         return {1, 1, 1, 1, 1};
 
     const Vector inner_point = Warp_Point(point, pattern, Warp_Reach::Children);
-    const auto colour_of = [&](const Texture& inner) { return do_texture_map(inner, inner_point, hit, plain_colour); };
+    const auto colour_of = [&](const Texture& inner) {
+        ++Texture_Depth;
+        const Colour colour = do_texture_map(inner, inner_point, hit, plain_colour);
+        --Texture_Depth;
+        return colour;
+    };
     if (pattern.Type == Pattern_Type::Average)
         return weighted_average<Colour>(entries, [&](const Shared<Texture>& inner) { return colour_of(*inner); });
     if (pattern.Type == Pattern_Type::Bitmap)

@@ -9,8 +9,9 @@
 namespace halcyra {
 namespace {
 
-/// The machine's stack holds this many levels with room to spare, whatever the scene asks for.
+// The machine's stack holds both of these with room to spare, whatever the scene asks for.
 constexpr int DEEPEST_TRACE_LEVEL = 500;
+constexpr int DEEPEST_TEXTURE = 1500;
 
 std::optional<Intersection> nearest_hit(const Ray& ray)
 {
@@ -31,7 +32,7 @@ bool admit_ray(double weight)
 {
     count(Counter::Rays);
     if (counted(Counter::Rays_Saved, weight < ADC_Bailout)
-        || Trace_Level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL))
+        || Trace_Level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || Texture_Depth > DEEPEST_TEXTURE)
         return false;
     Highest_Trace_Level = std::max(Highest_Trace_Level, Trace_Level);
     return true;

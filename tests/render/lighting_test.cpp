@@ -51,6 +51,15 @@ TEST(Lighting, FinishesFollowTheirFormulas)
         });
 }
 
+TEST(Lighting, CrandTakesARandomShareFromTheDiffuseLight)
+{
+    const Picture picture =
+        render("light_source { -1e4 * z, rgb 1 }" + wall("finish { diffuse 0.8 crand 0.4 } translate z"));
+    const auto [darkest, brightest] = std::ranges::minmax(picture.pixels);
+    EXPECT_NEAR(darkest[0], 0.4 * 255, 2);
+    EXPECT_NEAR(brightest[0], 0.8 * 255, 2);
+}
+
 TEST(Lighting, BeamsAndFadingFollowTheirFormulas)
 {
     // The axis of this spotlight is the wall's normal, so the origin lies at the cosine 0.8 from it.
@@ -101,6 +110,8 @@ TEST(Shadows, SurfacesBlockOrFilterTheLightOnEveryRoad)
             {"area", lamp(strip) + board, grey(0.8 * (1 + 1 + 0.5 + 0) / 4)},
             {"area as a point", lamp(strip) + ball(), grey(0), "+Q4"},
             {"subdivided unasked", lamp(strip + "adaptive 1") + ball(), grey(0.8 * 0.75)},
+            {"area in fog", lamp("area_light 24 * y, x, 3, 1 media_attenuation") + "fog { distance 5 }",
+             grey(0.8 * std::exp(-2))},
             {"corners alone", lamp(strip + "adaptive 0") + ball(), grey(0.8)},
         };
         for (Probe_Case& entry : cases)

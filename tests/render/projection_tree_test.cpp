@@ -48,6 +48,17 @@ TEST(VistaBuffer, LeavesThePictureAsItIs)
                                 switches, "UV", "\nVista Buffer");
 }
 
+TEST(VistaBuffer, KeepsAllOfATurnedHeightField)
+{
+    const Workspace workspace;
+    workspace.write("hills.pgm", "P2 3 3 255  255 90 255  120 0 200  255 160 255\n");
+    const std::string scene = R"(
+        height_field { pgm "hills.pgm" water_level 0.3 pigment { rgb 1 } rotate <-50, 30, 20> translate <-0.3, 0, 3> })";
+    const Picture picture = workspace.render(scene, "+W90 +H70 +MB1 +UV");
+    EXPECT_EQ(picture, workspace.render(scene, "+W90 +H70 +MB1 -UV"));
+    EXPECT_GT(std::ranges::max(picture.pixels), Pixel{});
+}
+
 TEST(LightBuffers, LeaveThePictureAsItIs)
 {
     const std::string scene = "camera { location <3, 5, -14> look_at -3 * y } light_source { 0 rgb 0.5 }" + CLUTTER;

@@ -108,6 +108,7 @@ TEST(RadiosityCache, DamagedLinesAreSkippedAndAParseErrorKeepsTheFile)
     workspace.write("scene.rca",
                     "C1 0 0 0 7ffe7f 1 1 1 0.5 0.5 fe7f7f\r\n\n"
                     "C1 0 0 0 7ffe7f 1 1 1 0 0.5 fe7f7f\n"
+                    "Bnan\n"
                     "C1 nan 0 0 7ffe7f 1 1 1 0.5 0.5 fe7f7f\n"
                     "C1 -3e7 0 0 7ffe7f 1 1 1 0.5 0.5 fe7f7f\n"
                     "C1 0 0 0 7f7f7f 1 1 1 0.5 0.5 fe7f7f\n"
@@ -115,6 +116,7 @@ TEST(RadiosityCache, DamagedLinesAreSkippedAndAParseErrorKeepsTheFile)
                     "C1 0 0 0 7ffe7f 1 1 1 0.5 0.5 fe7");
     EXPECT_EQ(workspace.run_scene("sphere {", "+QR +C +Oscene.ppm").exit_code, 1);
     EXPECT_THAT(workspace.run_scene(room(), "+QR +C +Oscene.ppm").messages, HasSubstr("Reloaded 1 values"));
+    EXPECT_GT(decode_ppm(workspace.read("scene.ppm")).centre()[2], 0);
 }
 
 } // namespace

@@ -97,6 +97,17 @@ TEST(Shading, AHallOfMirrorsEndsAtTheTraceLevelOrTheBailout)
                   });
 }
 
+TEST(Shading, AHallOfMirrorsWithDeeplyNestedTexturesEndsToo)
+{
+    const std::string hall = R"(
+        global_settings { max_trace_level 1e9 }
+        #declare T = texture { pigment { red 1 } finish { reflection 1 } }
+        #declare I = 0;
+        #while (I < 100) #declare T = texture { average texture_map { [1 T] } } #declare I = I + 1; #end
+        box { -9, 9 hollow texture { T } })";
+    expect_probes("", {{"sixteen levels of 0.1", hall, {1, 0, 0}}});
+}
+
 TEST(Shading, RefractionFollowsSnellsLaw)
 {
     // A slab turned by 45° shifts the ray sideways by thickness · sin(in − out) / cos(out).
