@@ -34,6 +34,12 @@ bool push_depths(Istack& hits, const Object& object, const Ray& ray, const Depth
     return found;
 }
 
+/// A line of unit direction in the space of a shape that may have no transform.
+inline Unit_Line to_unit_object_space(const Line& line, const Owned<Transform>& transform)
+{
+    return transform ? to_unit_object_space(line, *transform) : Unit_Line{line, 1};
+}
+
 /// The answer of an inside test, given whether the point lies in the shape as it was before any inversion.
 inline bool unless_inverted(const Object& object, bool inside)
 {

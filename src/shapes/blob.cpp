@@ -45,7 +45,7 @@ void visit_elements(const Blob_Data& data, const Reaches& reaches, const Action&
 template <class Action>
 void Visit_Blob_Elements_At(const Blob& blob, const Vector& world_point, const Action& action)
 {
-    const Vector point = blob.Trans ? inverse_transform_point(world_point, *blob.Trans) : world_point;
+    const Vector point = to_object_space(world_point, blob.Trans);
     visit_elements(
         *blob.Data, [&](const Sphere_Tree_Node& node) { return length_squared(point - node.Centre) <= node.Radius2; },
         [&](const Blob_Element& element) { action(element, point); });
@@ -135,7 +135,7 @@ private:
 bool All_Blob_Intersections(const Blob& blob, const Ray& ray, Istack& hits)
 {
     count(Counter::Blob_Tests);
-    const Unit_Line local = blob.Trans ? to_unit_object_space(ray, *blob.Trans) : Unit_Line{ray, 1};
+    const Unit_Line local = to_unit_object_space(ray, blob.Trans);
     Collect_Blob_Intervals(*blob.Data, local);
     const std::span<const Blob_Span_Event> events = work.Intervals;
     if (events.empty())

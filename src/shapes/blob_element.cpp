@@ -19,13 +19,14 @@ Vector radial_part(const Blob_Element& element, const Vector& vector)
     return {vector.x, vector.y, element.Type == Cylinder ? 0 : vector.z};
 }
 
-/// The vector whose length is r, for a point within the element's reach.
+/// The vector whose length is r, for a point within the element's reach. The planes that part a cylinder from its caps
+/// belong to the cylinder alone, or the field would be doubled there.
 std::optional<Vector> radial_offset(const Blob_Element& element, const Vector& point)
 {
     const Vector from_centre = in_own_space(element, point) - element.Centre;
     const bool beside = element.Type == Cylinder ? Closed_Range{0, element.Length}.contains(from_centre.z)
-        : element.Type == Start_Cap              ? from_centre.z <= 0
-                                                 : element.Type == Sphere || from_centre.z >= 0;
+        : element.Type == Start_Cap              ? from_centre.z < 0
+                                                 : element.Type == Sphere || from_centre.z > 0;
     const Vector offset = radial_part(element, from_centre);
     if (!beside || length_squared(offset) > element.Radius2)
         return std::nullopt;

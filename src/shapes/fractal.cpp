@@ -27,9 +27,11 @@ double bisect(const Fractal& fractal, const Line& path, double inside, double ou
     return inside;
 }
 
-/// Calls `report` with the depth of each crossing of the surface, up to depth `end`, until it returns true.
+/// Calls `report` with the depth of each crossing of the surface, up to depth `end`, until it returns true. The path
+/// ends at the bounding sphere, and begins there if it comes from outside; where the set reaches that far, the sphere
+/// is its surface.
 template <class Report>
-void march(const Fractal& fractal, const Line& path, double end, const Report& report)
+void march(const Fractal& fractal, const Line& path, double end, bool from_outside, const Report& report)
 {
     const auto sample_at = [&](double depth) {
         return fractal.routines.Distance_Routine(fractal.set, path.at(depth), path.Direction);
@@ -37,8 +39,10 @@ void march(const Fractal& fractal, const Line& path, double end, const Report& r
 
     double depth = 0;
     March_Sample here = sample_at(depth);
-    if (here.inside)
+    if (here.inside && !from_outside)
         here = sample_at(depth += NUDGE);
+    else if (here.inside && report(depth))
+        return;
 
     while (depth < end) {
         const double stride = depth + std::max(fractal.set.Step, here.distance);
@@ -52,6 +56,8 @@ void march(const Fractal& fractal, const Line& path, double end, const Report& r
         depth = next;
         here = there;
     }
+    if (here.inside)
+        report(end);
 }
 
 /// After many iterations the gradient may be too long or too short to be squared, or have no value at all.
@@ -65,18 +71,21 @@ Vector surface_normal(const Fractal& fractal, const Vector& point)
 bool All_Fractal_Intersections(const Fractal& fractal, const Ray& ray, Istack& hits)
 {
     count(Counter::Fractal_Tests);
-    const Unit_Line local = fractal.Trans ? to_unit_object_space(ray, *fractal.Trans) : Unit_Line{ray, 1};
+    const Unit_Line local = to_unit_object_space(ray, fractal.Trans);
     const auto span = intersect_sphere(local, {}, fractal.set.Bailout);
     if (!span)
         return false;
 
-    // Depths count from the sphere, where short steps are not lost in rounding however far away the ray began.
-    const double start = std::max(span->entry, RESOLUTION);
-    const double end = std::min(span->exit - start, 2 * std::sqrt(fractal.set.Bailout));
+    // Depths count from the sphere, where short steps are not lost in rounding however far away the ray began. The path
+    // keeps just within it: on it, rounding would decide whether an orbit has escaped.
+    const double start = std::max(span->entry, 0.0) + RESOLUTION;
+    const double end = std::min(span->exit - RESOLUTION - start, 2 * std::sqrt(fractal.set.Bailout));
+    if (!(end > NUDGE))
+        return false;
     const Line path{local.at(start), local.Direction};
 
     bool found = false;
-    march(fractal, path, end, [&](double depth) {
+    march(fractal, path, end, span->entry > RESOLUTION, [&](double depth) {
         const Vector point = path.at(depth);
         found |= push_unless_clipped(hits,
                                      {.Depth = (start + depth) / local.stretch,

@@ -8,16 +8,6 @@ namespace {
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr Closed_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
-Unit_Line in_mesh_space(const Mesh& mesh, const Line& line)
-{
-    return mesh.Trans ? to_unit_object_space(line, *mesh.Trans) : Unit_Line{line, 1};
-}
-
-Vector in_mesh_space(const Mesh& mesh, const Vector& point)
-{
-    return mesh.Trans ? inverse_transform_point(point, *mesh.Trans) : point;
-}
-
 std::optional<double> Hit_Mesh_Triangle(const Mesh_Data& data, const Mesh_Triangle& triangle, const Line& line)
 {
     const Vector normal = widened(triangle.Normal);
@@ -53,7 +43,7 @@ void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, const Take& take)
 bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
 {
     count(Counter::Mesh_Tests);
-    const Unit_Line local = in_mesh_space(mesh, ray);
+    const Unit_Line local = to_unit_object_space(ray, mesh.Trans);
     bool found = false;
     Walk_Mesh_Tree(*mesh.Data, local, [&](int triangle, double distance) {
         const bool kept = push_unless_clipped(hits, mesh, ray, distance / local.stretch, triangle);
@@ -67,7 +57,7 @@ bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
 bool Inside_Mesh(const Mesh& mesh, const Vector& point)
 {
     bool inside = false;
-    Walk_Mesh_Tree(*mesh.Data, in_mesh_space(mesh, Line{point, mesh.Data->Inside_Vector}), [&](int, double) {
+    Walk_Mesh_Tree(*mesh.Data, to_unit_object_space({point, mesh.Data->Inside_Vector}, mesh.Trans), [&](int, double) {
         inside = !inside;
         return false;
     });
@@ -82,7 +72,7 @@ Vector Mesh_Normal(const Mesh& mesh, const Intersection& hit)
         const Vector_Triple corners = vectors_at(data.Vertices, triangle.Corners);
         const Vector normal = normalised(blended_normal(
             corners, vectors_at(data.Normals, *normals), towards_opposite_edge(corners[0], corners[1], corners[2]),
-            dominant_axis(corners[2] - corners[1]), in_mesh_space(mesh, hit.IPoint)));
+            dominant_axis(corners[2] - corners[1]), to_object_space(hit.IPoint, mesh.Trans)));
         if (is_finite(normal)) // opposite normals can cancel
             return world_normal(normal, mesh.Trans);
     }
@@ -94,7 +84,7 @@ UV_Vect Mesh_UVCoord(const Mesh& mesh, const Intersection& hit)
 {
     const Mesh_Data& data = *mesh.Data;
     const Vector_Triple corners = vectors_at(data.Vertices, data.Triangles[hit.i1].Corners);
-    const Vector point = in_mesh_space(mesh, hit.IPoint);
+    const Vector point = to_object_space(hit.IPoint, mesh.Trans);
     UV_Vect uv;
     for (int i = 0; i < 3; ++i) {
         const Vector away = towards_opposite_edge(corners[i], corners[(i + 1) % 3], corners[(i + 2) % 3]);

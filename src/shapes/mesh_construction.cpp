@@ -42,7 +42,10 @@ void Compute_Mesh_Triangle(Mesh_Data& data, const Vector_Triple& points, Corner_
         if (surface.Normals)
             swap_first_two(*surface.Normals);
     }
-    data.Triangles.push_back({corners, narrowed(normal), static_cast<float>(-dot(normal, points[0])), axis});
+    // Corners that were merged into one vertex would cover the whole plane. Without a normal they are never hit.
+    const bool is_point = corners[0] == corners[1] && corners[1] == corners[2];
+    data.Triangles.push_back(
+        {corners, narrowed(is_point ? Vector{} : normal), static_cast<float>(-dot(normal, points[0])), axis});
     data.Surfaces.push_back(surface);
 }
 

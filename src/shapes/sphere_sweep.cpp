@@ -90,7 +90,7 @@ std::span<const Sweep_Passage> passages_through(const Sphere_Sweep& sweep, const
 
 bool All_Sphere_Sweep_Intersections(const Sphere_Sweep& sweep, const Ray& ray, Istack& hits)
 {
-    const Unit_Line local = sweep.Trans ? to_unit_object_space(ray, *sweep.Trans) : Unit_Line{ray, 1};
+    const Unit_Line local = to_unit_object_space(ray, sweep.Trans);
     bool found = false;
     for (const Sweep_Passage& passage : passages_through(sweep, local))
         for (const auto& [distance, center] : {passage.entry, passage.exit}) {

@@ -25,6 +25,15 @@ TEST(Blob, OneComponentLooksLikeTheBasicShapeThatItDescribes)
             << items;
 }
 
+TEST(Blob, ACylinderIsNoThickerWhereItsCapsBegin)
+{
+    const auto rod = object_from_text("blob { threshold 2.25 cylinder { 0, z, 2, 4 } }");
+    for (const double z : {0.0, 1.0}) {
+        EXPECT_TRUE(Inside_Object({0.99, 0, z}, *rod));
+        EXPECT_FALSE(Inside_Object({1.01, 0, z}, *rod));
+    }
+}
+
 TEST(Blob, TheHierarchyChangesNothing)
 {
     const std::string blob = "#declare R = seed(1); #macro Spot() (<rand(R), rand(R), rand(R)> * 3 - 1.5) #end "

@@ -62,6 +62,15 @@ TEST(Fractal, EveryFunctionIsHitWhereItsInsideEnds)
     }
 }
 
+TEST(Fractal, ASetThatFillsItsBoundingSphereHasNoHoles)
+{
+    const auto ball = fractal_with("hypercomplex asinh");
+    const auto hits = hits_of_fan(*ball);
+    ASSERT_EQ(hits.size(), 2 * 25U);
+    for (const auto& [ray, hit] : hits)
+        EXPECT_NEAR(length(hit.IPoint), 4, 1e-6);
+}
+
 /// The surface is where the last value but one escapes, and the normal is taken from the last: so the normal of n
 /// iterations stands on the surface of n + 1.
 TEST(Fractal, NormalsOfPolynomialsStandOnTheNextSurface)

@@ -63,6 +63,12 @@ TEST(Mesh, EqualVerticesAreStoredOnceAndCopiesShareThem)
     EXPECT_EQ(data->Vertices.size(), 4U);
 }
 
+TEST(Mesh, ATriangleTooSmallForSinglePrecisionIsNoPlane)
+{
+    const auto mesh = object_from_text("mesh { triangle { 1, 1 + 1e-9 * x, 1 + 1e-9 * y } hierarchy off }");
+    EXPECT_FALSE(Closest_Intersection(*mesh, Ray({5, 5, 0}, {0, 0, 1})));
+}
+
 TEST(Mesh, TriangleTexturesAreFinishedAndMoveWithTheirOwnCopy)
 {
     const std::string scene = VIEW

@@ -12,12 +12,13 @@ using testing::HasSubstr;
 
 TEST(Text, CoversWhatAnotherRasteriserCovers)
 {
-    // With composite glyphs, an empty one, and contours that begin off the curve.
+    // With composite glyphs, an empty one, contours that begin off the curve, and a kerned pair.
     const struct {
         std::string font, text;
     } cases[] = {
         {"dejavu/DejaVuSans-Bold.ttf", "Bé\u00a0g"},
         {"dejavu/DejaVuSerif-Italic.ttf", "0"},
+        {"liberation/LiberationSerif-Regular.ttf", "AV"},
         {"liberation/LiberationMono-Bold.ttf", "Å&ç"},
     };
     for (const auto& [font, text] : cases) {
