@@ -116,7 +116,7 @@ int order_of(Coefficients c)
 
 } // namespace
 
-Roots Find_Polynomial_Roots(std::span<const double> coefficients, bool sturm, double epsilon)
+Roots Find_Polynomial_Roots(std::span<const double> coefficients, bool sturm, double epsilon, double largest)
 {
     count(Counter::Roots_Tested);
     Coefficients c = coefficients;
@@ -140,7 +140,7 @@ Roots Find_Polynomial_Roots(std::span<const double> coefficients, bool sturm, do
     else if (order == 4 && !sturm && !is_badly_scaled(c))
         quartic_roots(c, roots);
     else if (order > 0)
-        sturm_roots(c, roots);
+        sturm_roots(c, largest, roots);
     return roots;
 }
 

@@ -8,6 +8,7 @@
 namespace halcyra {
 
 constexpr int MAX_POLYNOMIAL_ORDER = 15;
+constexpr double LARGEST_STURM_ROOT = 1e7;
 
 /// Roots in the order in which the solver found them, which is not sorted.
 class Roots {
@@ -32,8 +33,9 @@ private:
 /// Solves a polynomial of order 1 to 15, given with its highest power first.
 ///
 /// Orders up to 4 have closed forms. Sturm sequences serve the higher orders, and orders 3 and 4 when `sturm` is set;
-/// they are slower and sturdier, and find roots in (0, 1e7] only. From order 3 upwards, a root within `epsilon` of zero
-/// (the surface that a ray starts on) is divided out first.
-Roots Find_Polynomial_Roots(std::span<const double> coefficients, bool sturm, double epsilon);
+/// they are slower and sturdier, and find roots in (0, largest] only. From order 3 upwards, a root within `epsilon` of
+/// zero (the surface that a ray starts on) is divided out first.
+Roots Find_Polynomial_Roots(std::span<const double> coefficients, bool sturm, double epsilon,
+                            double largest = LARGEST_STURM_ROOT);
 
 } // namespace halcyra

@@ -10,7 +10,6 @@
 namespace halcyra {
 namespace {
 
-constexpr double LARGEST_ROOT = 1e7;
 constexpr double PRECISION = 1e-12;
 constexpr int MAX_ITERATIONS = 50;
 
@@ -163,7 +162,7 @@ void bisect_roots(Sturm_Sequence sequence, Probe low, Probe high, Roots& roots)
 
 } // namespace
 
-void sturm_roots(std::span<const double> coefficients, Roots& roots)
+void sturm_roots(std::span<const double> coefficients, double largest, Roots& roots)
 {
     std::array<Sturm_Polynomial, MAX_POLYNOMIAL_ORDER + 1> members;
     const Sturm_Sequence sequence = build_sturm_sequence(coefficients, members);
@@ -171,7 +170,7 @@ void sturm_roots(std::span<const double> coefficients, Roots& roots)
     const Probe zero{0, sign_changes(sequence, [](const Sturm_Polynomial& p) { return p.coef[0]; })};
     if (zero.changes == sign_changes(sequence, [](const Sturm_Polynomial& p) { return p.leading(); }))
         return; // as many as at infinity
-    const Probe far = probe(sequence, LARGEST_ROOT);
+    const Probe far = probe(sequence, largest);
     if (zero.changes != far.changes)
         bisect_roots(sequence, zero, far, roots);
 }

@@ -6,7 +6,7 @@
 
 namespace halcyra {
 
-/// Adds the roots in (0, 1e7], in increasing order, of a polynomial of order 2 or more with its highest power first.
-void sturm_roots(std::span<const double> coefficients, Roots& roots);
+/// Adds the roots in (0, largest], ascending, of a polynomial of order 2 or more with its highest power first.
+void sturm_roots(std::span<const double> coefficients, double largest, Roots& roots);
 
 } // namespace halcyra

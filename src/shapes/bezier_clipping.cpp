@@ -160,6 +160,13 @@ struct Search {
     const Crossing_Recorder& record;
     int steps_left = MAX_STEPS;
 
+    /// Even a patch that is smaller than the accuracy is clipped once.
+    bool has_converged(const Hull& hull, const Closed_Range& longer_range) const
+    {
+        return (steps_left < MAX_STEPS - 1 && hull.is_smaller_than(accuracy))
+            || width_of(longer_range) < FINEST_PARAMETER_RANGE;
+    }
+
     Patch_Direction longer_side(const Parameter_Box& box) const
     {
         const double excess = width_of(box[ALONG_U]) - width_of(box[ALONG_V]);
@@ -190,7 +197,7 @@ struct Clipping {
             if (!hull.covers_origin() || --search.steps_left < 0)
                 return false;
             const Patch_Direction direction = search.longer_side(part.box);
-            if (hull.is_smaller_than(search.accuracy) || width_of(part.box[direction]) < FINEST_PARAMETER_RANGE)
+            if (search.has_converged(hull, part.box[direction]))
                 return report_centre(search, part.box);
 
             const Closed_Range share = clip_interval(part.net, direction);

@@ -1,14 +1,14 @@
 #include "shapes/bounding_cylinders.h"
 
 #include "geometry/shape.h"
-#include "shapes/unit_polynomial.h"
+#include "shapes/spline_polynomial.h"
 #include "textures/angles.h"
 
 namespace halcyra {
 namespace {
 
 constexpr Open_Range DEPTH_WINDOW{1e-4, MAX_DISTANCE};
-constexpr double LEVEL_TOLERANCE = 1e-6;
+constexpr double LEVEL_TOLERANCE = 1e-10;
 constexpr double AXIS_TOLERANCE = 1e-10;
 
 // Rounding must not let a ray slip between two rings.

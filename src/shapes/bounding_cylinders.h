@@ -50,7 +50,7 @@ public:
     Ring_Search(const Object& shape, const Transform& transform, const BCyl& rings, const Ray& ray, Istack& stack);
 
     /// The ray in the shape's space, of unit direction. It starts beside the shape, where its equations keep their
-    /// digits. One that is all but level is made level, since it would give a lathe double roots.
+    /// digits. One that is level but for rounding is made level.
     const Line& line() const { return local; }
 
     /// False when the ray surely passes outside the whole shape.
@@ -72,6 +72,7 @@ public:
     /// Reports the hit at a distance along line(), with the shape's notes, unless it is too near or clipped away.
     void offer(double distance, Intersection notes);
 
+    bool sturm() const { return object.Flags.has(STURM_FLAG); }
     bool found() const { return nearest < BOUND_HUGE; }
 
 private:

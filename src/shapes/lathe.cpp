@@ -6,37 +6,38 @@
 namespace halcyra {
 namespace {
 
-/// Below this climb, the height of a hit says too little about its distance.
-constexpr double SHALLOW_CLIMB = 0.01;
+// The roots of a band's equation come in pairs, which close up as a line becomes level.
+constexpr double SHALLOW_CLIMB = 0.1; ///< too close for the closed form, and for a height to tell a distance
+constexpr double LEVEL_CLIMB = 2e-4;  ///< too close for Sturm sequences
+
 constexpr double AXIS_TOLERANCE = 1e-5;
 
-/// The distances at which a line that is not upright comes within a radius of the axis and leaves it again. For a line
-/// that stays outside, both are that of its closest approach.
-Depth_Span cylinder_span(const Line& line, double radius)
-{
-    const auto& [P, D] = line;
-    const double rate = level_dot(D, D), closest = -level_dot(P, D) / rate;
-    const double half_chord = std::sqrt(std::max(sqr(closest) + (sqr(radius) - level_dot(P, P)) / rate, 0.0));
-    return {closest - half_chord, closest + half_chord};
-}
-
-/// A level line meets the circles that the profile has at its height.
+/// A level line meets the circles that the profile has at its height. One that is nearly level meets the cones that
+/// touch the lathe along them, whose radius is x(t) + widening · s at the distance s.
 void intersect_level_band(const Spline_Segment& segment, int index, Ring_Search& search)
 {
-    for (const double t : segment.crossings({0, 1}, search.line().Initial.y))
-        if (const auto [entry, exit] = cylinder_span(search.line(), segment.curve(t).u); entry < exit)
-            for (const double distance : {entry, exit})
-                search.offer(distance, {.i1 = index, .d1 = t});
+    const auto& [P, D] = search.line();
+    for (const double t : segment.crossings({0, 1}, P.y, search.sturm())) {
+        const auto [outwards, upwards] = segment.tangent(t);
+        const double widening = std::abs(D.y * outwards) < std::abs(upwards) ? D.y * outwards / upwards : 0;
+        const double radius = segment.curve(t).u;
+        const double equation[] = {level_dot(D, D) - sqr(widening), 2 * (level_dot(P, D) - radius * widening),
+                                   level_dot(P, P) - sqr(radius)};
+        for (const double distance : Find_Polynomial_Roots(equation, false, 0))
+            search.offer(distance, {.i1 = index, .d1 = t});
+    }
 }
 
 /// The distance at which a line that is not level meets the circle of a profile point.
 double distance_to_circle(const Line& line, const UV_Vect& point)
 {
-    const double by_height = (point.v - line.Initial.y) / line.Direction.y;
-    if (std::abs(line.Direction.y) > SHALLOW_CLIMB)
+    const auto& [P, D] = line;
+    const double by_height = (point.v - P.y) / D.y;
+    if (std::abs(D.y) > SHALLOW_CLIMB)
         return by_height;
-    const auto [entry, exit] = cylinder_span(line, point.u);
-    return by_height < (entry + exit) / 2 ? entry : exit;
+    const double rate = level_dot(D, D), closest = -level_dot(P, D) / rate;
+    const double half_chord = std::sqrt(std::max(sqr(closest) + (sqr(point.u) - level_dot(P, P)) / rate, 0.0));
+    return closest + std::copysign(half_chord, by_height - closest);
 }
 
 /// Any other line is at the height y(t) after (y(t) − P.y) / D.y, and meets the band if its distance from the axis is
@@ -49,9 +50,9 @@ void intersect_band(const Spline_Segment& segment, int index, Ring_Search& searc
         return sqr(D.x * (y - P.y) + D.y * P.x) + sqr(D.z * (y - P.y) + D.y * P.z) - sqr(D.y * x);
     };
     const auto curve = segment.curve.truncated<ORDER>();
-    for (const double t :
-         unit_roots(excess(curve.mapped(&UV_Vect::u), curve.mapped(&UV_Vect::v)),
-                    excess(segment.start().u, segment.start().v), excess(segment.end.u, segment.end.v)))
+    const auto equation = excess(curve.mapped(&UV_Vect::u), curve.mapped(&UV_Vect::v));
+    const double at_0 = excess(segment.start().u, segment.start().v), at_1 = excess(segment.end.u, segment.end.v);
+    for (const double t : zero_crossings(equation.K, at_0, at_1, search.sturm() || std::abs(D.y) <= SHALLOW_CLIMB))
         search.offer(distance_to_circle(search.line(), curve(t)), {.i1 = index, .d1 = t});
 }
 
@@ -64,10 +65,10 @@ bool All_Lathe_Intersections(const Lathe& lathe, const Ray& ray, Istack& hits)
     if (!search.comes_near())
         return false;
 
-    const auto intersect = search.line().Direction.y == 0 ? intersect_level_band
-        : lathe.Spline_Type == Spline_Kind::Linear        ? intersect_band<1>
-        : lathe.Spline_Type == Spline_Kind::Quadratic     ? intersect_band<2>
-                                                          : intersect_band<3>;
+    const auto intersect = std::abs(search.line().Direction.y) <= LEVEL_CLIMB ? intersect_level_band
+        : lathe.Spline_Type == Spline_Kind::Linear                            ? intersect_band<1>
+        : lathe.Spline_Type == Spline_Kind::Quadratic                         ? intersect_band<2>
+                                                                              : intersect_band<3>;
     const auto solve = [&](const BCyl_Hit& ring) { intersect(profile.Segment[ring.segment], ring.segment, search); };
     count(Counter::Lathe_Bound_Hits, search.for_each_ring(solve));
     return counted(Counter::Lathe_Hits, search.found());
@@ -80,7 +81,7 @@ bool Inside_Lathe(const Lathe& lathe, const Vector& point)
     const double radius = distance_from_axis(local);
     return unless_inverted(lathe,
                            profile.BCyl.heights.contains(local.y) && profile.BCyl.radii.contains(radius)
-                               && is_enclosed({radius, local.y}, profile.Segment));
+                               && is_enclosed({radius, local.y}, profile.Segment, lathe.Flags.has(STURM_FLAG)));
 }
 
 Vector Lathe_Normal(const Lathe& lathe, const Intersection& hit)

@@ -37,6 +37,30 @@ bool leaves_behind(const Prism& prism, const Line& ray, const Curve& curve)
         || leaves(swept(prism, curve.v_range), ray.Initial.z, ray.Direction.z);
 }
 
+/// Whether a ray, seen along the y axis, has a segment's box ahead of it.
+bool hits_segment_box(const Line& ray, const Spline_Segment& segment)
+{
+    const auto slab = [](const Closed_Range& range, double start, double direction) {
+        if (std::abs(direction) > PARALLEL_TOLERANCE)
+            return range_of({(range.low - start) / direction, (range.high - start) / direction});
+        return Closed_Range{-BOUND_HUGE, range.contains(start) ? BOUND_HUGE : 0};
+    };
+    const Closed_Range x = slab(segment.u_range, ray.Initial.x, ray.Direction.x);
+    const Closed_Range z = slab(segment.v_range, ray.Initial.z, ray.Direction.z);
+    return std::max({x.low, z.low, EPSILON}) <= std::min(x.high, z.high);
+}
+
+/// Whether the side of a segment needs solving. Only the linear sweep counts these tests.
+bool may_meet_side(const Prism& prism, const Line& ray, const Spline_Segment& segment)
+{
+    const bool ahead = !leaves_behind(prism, ray, segment);
+    if (is_conic(prism))
+        return ahead;
+    count(Counter::Prism_Bound_Tests);
+    const bool is_cubic = prism.Spline_Type == Spline_Kind::Cubic || prism.Spline_Type == Spline_Kind::Bezier;
+    return counted(Counter::Prism_Bound_Hits, ahead && (!is_cubic || hits_segment_box(ray, segment)));
+}
+
 /// Whether a point lies within the cross-section at a height.
 bool in_prism_curve(const Prism& prism, const Vector& point, double height)
 {
@@ -44,7 +68,7 @@ bool in_prism_curve(const Prism& prism, const Vector& point, double height)
     const double scale = is_conic(prism) ? height : 1;
     const UV_Vect unscaled = UV_Vect{point.x, point.z} / scale;
     return std::abs(scale) > APEX_TOLERANCE && curves.u_range.contains(unscaled.u)
-        && curves.v_range.contains(unscaled.v) && is_enclosed(unscaled, curves.Segment);
+        && curves.v_range.contains(unscaled.v) && is_enclosed(unscaled, curves.Segment, prism.Flags.has(STURM_FLAG));
 }
 
 /// Calls `report(distance, notes)` where a line passes through a cap.
@@ -77,17 +101,18 @@ void intersect_sides(const Prism& prism, const Line& line, const Report& report)
 {
     const Vector normal = cross(line.Direction, is_conic(prism) ? line.Initial : Vector{0, 1, 0});
     const double offset = is_conic(prism) ? -normal.y : dot(normal, line.Initial);
-    if (normal.x == 0 && normal.z == 0)
+    const UV_Vect across{normal.x, normal.z};
+    if (!is_conic(prism) && std::max(std::abs(across.u), std::abs(across.v)) <= PARALLEL_TOLERANCE)
         return;
 
     const auto& segments = prism.Spline_Data->Segment;
     for (int i = 0; i < std::ssize(segments); ++i) {
-        const bool ahead = !leaves_behind(prism, line, segments[i]);
-        count(Counter::Prism_Bound_Tests, !is_conic(prism));
-        count(Counter::Prism_Bound_Hits, !is_conic(prism) && ahead);
-        if (!ahead)
+        if (!may_meet_side(prism, line, segments[i]))
             continue;
-        for (const double t : segments[i].crossings({normal.x, normal.z}, offset)) {
+        const Roots roots = prism.Spline_Type == Spline_Kind::Linear
+            ? segments[i].straight_crossings(across, offset)
+            : segments[i].crossings(across, offset, prism.Flags.has(STURM_FLAG));
+        for (const double t : roots) {
             const auto distance = distance_to_ruling(prism, line, segments[i].curve(t));
             if (distance && prism.heights.contains(line.at(*distance).y))
                 report(*distance, {.i1 = SIDE, .i2 = i, .d1 = t});
@@ -212,6 +237,7 @@ Owned<Prism> Create_Prism(Spline_Kind kind, Sweep_Kind sweep, const Closed_Range
                           std::span<const UV_Vect> points)
 {
     auto prism = tracked_new<Prism>("prism");
+    prism->Spline_Type = kind;
     prism->Sweep_Type = sweep;
     prism->heights = heights;
     prism->Spline_Data = Compute_Prism(kind, points);

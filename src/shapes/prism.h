@@ -20,6 +20,7 @@ struct Prism_Spline {
 /// parameter there in d1.
 struct Prism : Object {
     Transform Trans;
+    Spline_Kind Spline_Type = Spline_Kind::Linear;
     Sweep_Kind Sweep_Type = Sweep_Kind::Linear;
     Closed_Range heights{};
     Shared<Prism_Spline> Spline_Data;

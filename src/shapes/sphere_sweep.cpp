@@ -1,14 +1,17 @@
 // Each sphere of a segment cuts a chord m(t) ± √w(t) from a line: m is the depth of its centre, and w its squared
-// radius less the centre's squared distance from the line. While w stays positive the chords overlap, so together they
-// are one passage through the sweep, from the least entry to the greatest exit. Passages that overlap are merged.
+// radius less the centre's squared distance from the line. The chords of the end spheres and of the spheres at which
+// the line meets the envelope mark off its passages through the sweep. Passages that overlap are merged.
 #include "shapes/sphere_sweep.h"
 
 #include "geometry/shape.h"
 #include "geometry/sphere.h"
 
+#include <utility>
+
 namespace halcyra {
 namespace {
 
+constexpr double ROOT_EPSILON = 1e-10;
 constexpr double BOUND_MARGIN = 1.001;
 constexpr Sweep_Passage NO_PASSAGE{{BOUND_HUGE, {}}, {-BOUND_HUGE, {}}};
 
@@ -35,36 +38,38 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
     const auto path = segment.Center.truncated<ORDER>() - line.Initial;
     const auto radius = segment.Radius.truncated<ORDER>();
     const auto w = sqr(radius) - squared_length(path.mapped(across));
-    Roots borders = unit_roots(w);
-    if (borders.empty() && w.K[0] < 0)
+    if (std::ranges::max(control_values(w)) <= 0)
         return;
-    borders.add(1);
 
-    // An end of the chord stands still where m′ ± w′ / 2√w is zero. As m′ vanishes, the roots of the squared equation
-    // merge in pairs and are lost, but then they are those of w′.
     const auto m = path.mapped(along);
-    const Roots turns[] = {unit_roots(sqr(w.derivative()) - 4 * sqr(m.derivative()) * w), unit_roots(w.derivative())};
-
     const auto chord_at = [&](double t) {
         const double half_chord = std::sqrt(sqr(radius(t)) - length_squared(across(path(t))));
         const Vector center = segment.Center(t);
         return half_chord > 0 ? Sweep_Passage{{m(t) - half_chord, center}, {m(t) + half_chord, center}} : NO_PASSAGE;
     };
-    bool cuts = w.K[0] >= 0;
-    for (double from = 0; const double to : borders) {
-        if (cuts) {
-            Sweep_Passage passage = chord_at(from);
-            widen(passage, chord_at(to));
-            for (const Roots& roots : turns)
-                for (const double t : roots)
-                    if (Closed_Range{from, to}.contains(t))
-                        widen(passage, chord_at(t));
-            if (passage.entry.Depth < passage.exit.Depth)
-                sweep.Passages.push_back(passage);
-        }
-        cuts = !cuts;
+    const auto add = [&](const Sweep_Passage& passage) {
+        if (passage.entry.Depth < passage.exit.Depth)
+            sweep.Passages.push_back(passage);
+    };
+
+    // The line meets the envelope where an end of the chord stands still, m′ ± w′ / 2√w = 0. Between two such places
+    // the chord slides along the line if R < 0; otherwise it only grows or shrinks, and adds nothing to the longer one.
+    const auto R = sqr(w.derivative()) - 4 * sqr(m.derivative()) * w;
+    Roots turns = inner_roots(R.K, true, ROOT_EPSILON);
+    turns.add(1);
+    Sweep_Passage passage = chord_at(0);
+    for (double from = 0; const double to : turns) {
+        if (R((from + to) / 2) >= 0)
+            add(std::exchange(passage, NO_PASSAGE));
+        widen(passage, chord_at(to));
         from = to;
     }
+    add(passage);
+
+    // As the line turns perpendicular to the path, the roots of R merge in pairs and are lost. They are then those of
+    // w′.
+    for (const double t : inner_roots(w.derivative().K, true, ROOT_EPSILON))
+        add(chord_at(t));
 }
 
 /// The passages of a ray of unit direction through a sweep, in order and apart from each other.
@@ -113,7 +118,7 @@ bool Inside_Sphere_Sweep(const Sphere_Sweep& sweep, const Vector& point)
         if (length_squared(local - segment.Bound.Center) > sqr(segment.Bound.Radius))
             return false;
         const auto excess = squared_length(segment.Center - local) - sqr(segment.Radius);
-        return excess.K[0] < 0 || !unit_roots(excess).empty();
+        return excess.K[0] < 0 || !inner_roots(excess.K, true, ROOT_EPSILON).empty();
     };
     return unless_inverted(sweep, std::ranges::any_of(sweep.Segment, holds_point));
 }

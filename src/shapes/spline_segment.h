@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/vector.h"
-#include "shapes/unit_polynomial.h"
+#include "shapes/spline_polynomial.h"
 
 #include <span>
 
@@ -43,10 +43,13 @@ struct Spline_Segment {
     UV_Vect tangent(double t) const { return curve.derivative()(t); }
 
     /// The t at which it crosses the line normal · point = offset.
-    Roots crossings(const UV_Vect& normal, double offset) const;
+    Roots crossings(const UV_Vect& normal, double offset, bool sturm) const;
+
+    /// The same for a straight piece, which needs no solver.
+    Roots straight_crossings(const UV_Vect& normal, double offset) const;
 };
 
 /// The even-odd rule: whether the half-line from a point towards +u crosses the segments an odd number of times.
-bool is_enclosed(const UV_Vect& point, std::span<const Spline_Segment> segments);
+bool is_enclosed(const UV_Vect& point, std::span<const Spline_Segment> segments, bool sturm);
 
 } // namespace halcyra

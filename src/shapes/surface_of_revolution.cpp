@@ -11,7 +11,7 @@ enum Sor_Part { BASE_DISC = 1, CAP_DISC, SIDE };
 
 constexpr double LEAST_DISC_RADIUS_SQUARED = 1e-4;
 constexpr double LEAST_RISE = 1e-10;
-constexpr double AXIS_TOLERANCE = 1e-5;
+constexpr double AXIS_TOLERANCE = 0.01; ///< as a share of the greatest radius, where that is below 1
 
 /// A ray down the axis only touches zero at a tip. This share of the greatest squared radius makes that a crossing.
 constexpr double TIP_BLUNTING = 1e-14;
@@ -37,7 +37,8 @@ void intersect_side(const Sor_Spline& profile, const BCyl_Hit& ring, Ring_Search
 
     const auto& K = segment.squared_radius.K;
     const double blunting = TIP_BLUNTING * profile.BCyl.Entry[ring.segment].squared_radii.high;
-    for (const double share : unit_roots(((K[3] * up + K[2]) * up + K[1]) * up + K[0] - blunting - sqr(x) - sqr(z)))
+    const auto excess = ((K[3] * up + K[2]) * up + K[1]) * up + K[0] - blunting - sqr(x) - sqr(z);
+    for (const double share : zero_crossings(excess.K, excess(0), excess(1), search.sturm()))
         search.offer(ring.span.entry + share * reach, {.i1 = SIDE, .i2 = ring.segment});
 }
 
@@ -79,7 +80,7 @@ Vector Sor_Normal(const Sor& sor, const Intersection& hit)
     const Sor_Segment& segment = sor.Spline_Data->Segment[hit.i2];
     const Vector local = inverse_transform_point(hit.IPoint, sor.Trans);
     const double slope = segment.squared_radius.derivative()(segment.share_at(local.y)) / segment.rise();
-    if (distance_from_axis(local) <= AXIS_TOLERANCE)
+    if (distance_from_axis(local) <= AXIS_TOLERANCE * std::min(sor.Spline_Data->BCyl.radii.high, 1.0))
         return world_normal({0, slope > 0 ? -1.0 : 1.0, 0}, sor.Trans);
     return world_normal({local.x, -slope / 2, local.z}, sor.Trans);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shapes/bounding_cylinders.h"
-#include "shapes/unit_polynomial.h"
+#include "shapes/spline_polynomial.h"
 
 namespace halcyra {
 

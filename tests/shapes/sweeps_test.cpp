@@ -1,5 +1,6 @@
 // Lathes, surfaces of revolution, prisms and sphere sweeps.
-#include "shapes/unit_polynomial.h"
+#include "core/counters.h"
+#include "shapes/spline_polynomial.h"
 #include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
@@ -26,8 +27,16 @@ auto are_near(const std::vector<double>& depths, double tolerance = 1e-6)
 std::vector<Line> bundles()
 {
     std::vector<Line> rays;
-    for (const Vector& direction :
-         {Vector{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 1e-9, 2}, {1, 1e-5, 0}, {2, -1e-3, 1}, {1, 2, 3}, {1e-9, 1, 0}})
+    for (const Vector& direction : {Vector{1, 0, 0},
+                                    {0, -1, 0},
+                                    {0, 0, 1},
+                                    {1, 1e-9, 2},
+                                    {1, 1e-5, 0},
+                                    {0, 1e-4, 1},
+                                    {2, -1e-3, 1},
+                                    {1, 0.01, 1},
+                                    {1, 2, 3},
+                                    {1e-9, 1, 0}})
         for (int i = 0; i < 60; ++i) {
             const Vector through = 1.4 * Vector{std::sin(i + 1), std::sin(2.3 * i + 2), std::sin(3.7 * i + 3)};
             rays.push_back({through - 50 * normalised(direction), direction});
@@ -35,11 +44,17 @@ std::vector<Line> bundles()
     return rays;
 }
 
-TEST(Unit_Polynomial, ARootAtOrJustBeyondAnEndDoesNotHideOneWithin)
+TEST(Spline_Polynomial, ARootAtOrJustBeyondAnEndDoesNotHideOneWithinAndATouchIsNoCrossing)
 {
-    for (const double beyond : {0.0, 1e-17, 1e-14}) {
-        const Roots roots = unit_roots(Polynomial<1>{{beyond, 1}} * Polynomial<1>{{0.7, -1}});
-        EXPECT_THAT(std::vector(roots.begin(), roots.end()), are_near({0.7}, 1e-12));
+    const auto crossings = [](const Polynomial<3>& p, bool sturm) {
+        const Roots roots = zero_crossings(p.K, p(0), p(1), sturm);
+        return std::vector(roots.begin(), roots.end());
+    };
+    const auto factor = [](double root) { return Polynomial<1>{{-root, 1}}; };
+    for (const bool sturm : {false, true}) {
+        for (const double beyond : {0.0, -1e-17, -1e-14})
+            EXPECT_THAT(crossings(-1 * factor(beyond) * factor(0.7) * factor(-2), sturm), are_near({0.7}, 1e-9));
+        EXPECT_THAT(crossings(sqr(factor(0.3)) * factor(-2) + 1e-13, sturm), IsEmpty());
     }
 }
 
@@ -52,6 +67,8 @@ TEST(Sweeps, AgreeWithTheBasicShapesThatTheyDescribeAtAnySize)
         {"lathe { quadratic_spline 3, <S, -2 * S>, <S, -S>, <S, S>", CYLINDER + std::string(" open")},
         {"lathe { cubic_spline 4, <S, -2 * S>, <S, -S>, <S, S>, <S, 4 * S>", CYLINDER + std::string(" open")},
         {"lathe { bezier_spline 4, <S, -S>, <S, 0>, <S, S / 2>, <S, S>", CYLINDER + std::string(" open")},
+        {"lathe { cubic_spline 4, <2, -5> * S, <1, -1> * S, <0.5, 1> * S, <0.25, 2> * S",
+         "cone { -y * S, S, y * S, S / 2 open"},
         {"sor { 5, <S, -2 * S>, <S, -S>, <S, 0>, <S, S>, <S, 2 * S>", CYLINDER},
         {"prism { -S, S, 5, <S, S>, <-S, S>, <-S, -S>, <S, -S>, <S, S>", "box { -S, S"},
         {"prism { conic_sweep 0, S, 4, 0, x, y, 0",
@@ -72,6 +89,18 @@ TEST(Sweeps, AgreeWithTheBasicShapesThatTheyDescribeAtAnySize)
                 ASSERT_THAT(depths_along(*ours, ray), are_near(depths_along(*theirs, ray), 1e-5))
                     << ray.Initial << ray.Direction;
         }
+}
+
+TEST(Sweeps, TheClosedFormsFindWhatSturmSequencesFind)
+{
+    for (const std::string text : {"sor { 5, <1, -2>, <0, -1.3>, <1.2, 0.3>, <0.8, 1>, <1, 2>",
+                                   "lathe { quadratic_spline 4, <1.3, -2.2>, <1, -1>, <0.5, 1>, <1, 1.3>",
+                                   "prism { cubic_spline -1, 1, 7, -y, x, y, -x, -y, x, y"}) {
+        const auto quick = shape(text + " }"), sturdy = shape(text + " sturm }");
+        for (const Line& ray : bundles())
+            ASSERT_THAT(depths_along(*quick, ray), are_near(depths_along(*sturdy, ray), 1e-5))
+                << text << ray.Initial << ray.Direction;
+    }
 }
 
 TEST(Sweeps, AJointIsCrossedOnce)
@@ -102,6 +131,7 @@ TEST(Sweeps, UvAndNormalsFollowTheProfile)
         {"sor { 4, <2, -1>, 2 * x, <2, 1>, <2, 3> }", {{0.5, -1, 0}, {0, 1, 0}}, {0, -0.75}, {0, -1, 0}},
         {"sor { 4, <2, -1>, 2 * x, <2, 1>, <2, 3> }", {{0.5, 2, 0}, {0, -1, 0}}, {0, 1.75}, {0, 1, 0}},
         {"sor { 4, <2, -1>, x, y, <0, 3> }", {{0, 2, 0}, {0, -1, 0}}, {0, 1}, {0, 1, 0}},
+        {"sor { 4, <1e-3, -1>, x / 1000, <1e-3, 1>, <1e-3, 2> }", {{1, 0.5, 0}, {-1, 0, 0}}, {0, 0.5}, {1, 0, 0}},
         {"prism { 0, 1, 4, 0, x, y, 0 }", {{0.2, -1, 0.2}, {0, 1, 0}}, {0.2, 0}, {0, 1, 0}},
     };
     for (const auto& [text, ray, uv, normal] : cases) {
@@ -155,6 +185,17 @@ TEST(Prism, CurvesOfOneListAreApartAndMayBeCrossedManyTimes)
     EXPECT_THAT(depths_along(*Copy_Object(*waves), {{-20, 0.5, 0.01}, {1, 0, 0}}), SizeIs(6));
     EXPECT_THAT(depths_along(*shape("prism { bezier_spline 0, 1, 4, x, y, -x, -y }"), {{0, 0.5, 0}, {-1, 0, 0}}),
                 IsEmpty());
+}
+
+TEST(Prism, SolvesOnlyTheCurvedSidesWhoseBoxesTheRayMeets)
+{
+    for (const auto& [text, solved] : {std::pair{"cubic_spline 0, 1, 7, -y, x, y, -x, -y, x, y", 2U},
+                                       {"linear_spline 0, 1, 5, x, y, -x, -y, x", 0U}}) {
+        const auto prism = shape("prism { " + std::string(text) + " }");
+        const auto before = frame_statistics[Counter::Roots_Tested];
+        EXPECT_THAT(depths_along(*prism, {{-3, 0.5, 0.4}, {1, 0, 0.01}}), SizeIs(2));
+        EXPECT_EQ(frame_statistics[Counter::Roots_Tested] - before, solved) << text;
+    }
 }
 
 TEST(Sphere_Sweep, HasNoInnerSurfacesOrHollows)

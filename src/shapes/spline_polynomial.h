@@ -1,7 +1,6 @@
 // Polynomials in a parameter that runs from 0 to 1, as the pieces of a spline are: their algebra and their roots.
 #pragma once
 
-#include "core/counters.h"
 #include "core/numbers.h"
 #include "core/polynomial_roots.h"
 
@@ -113,81 +112,14 @@ std::array<Value, ORDER + 1> control_values(const Polynomial<ORDER, Value>& p)
     return values;
 }
 
-/// Newton's method from `t`, kept by bisection within a range in which the polynomial rises, or falls, through zero.
-/// A slope the other way leads to another root, which may lie just beyond an end.
-template <int ORDER>
-double bracketed_root(const Polynomial<ORDER>& p, Closed_Range range, bool rises, double t)
-{
-    constexpr double PRECISION = 1e-13;
-    constexpr int MAX_STEPS = 60;
-    const auto derivative = p.derivative();
-    for (int i = 0; i < MAX_STEPS && range.high - range.low > PRECISION; ++i) {
-        const double value = p(t), slope = derivative(t), next = t - value / slope;
-        const bool on_course = (slope > 0) == rises;
-        if (on_course && std::abs(next - t) < PRECISION)
-            break;
-        ((value < 0) == rises ? range.low : range.high) = t;
-        t = on_course && Open_Range{range.low, range.high}.contains(next) ? next : (range.low + range.high) / 2;
-    }
-    return t;
-}
+/// The roots between 0 and 1, ascending, of the polynomial with the coefficients K.
+Roots inner_roots(std::span<const double> K, bool sturm, double epsilon);
 
-/// A polynomial changes sign no more often than its control values do. So a range is halved until they change sign once
-/// or not at all, and the root is then near the place where their polygon crosses zero.
-template <int ORDER>
-void isolate_roots(const Polynomial<ORDER>& p, std::array<double, ORDER + 1> controls, Closed_Range range, Roots& roots)
-{
-    constexpr double NARROWEST_RANGE = 1e-12;
-    int changes = 0, last = 0;
-    for (int i = 0; i < ORDER; ++i)
-        if ((controls[i] < 0) != (controls[i + 1] < 0)) {
-            ++changes;
-            last = i;
-        }
-
-    const double width = range.high - range.low;
-    if (changes <= 1 || width < NARROWEST_RANGE) {
-        if (changes % 2 == 1) {
-            const double share = (last + controls[last] / (controls[last] - controls[last + 1])) / ORDER;
-            roots.add(bracketed_root(p, range, controls.front() < 0, range.low + share * width));
-        }
-        return;
-    }
-
-    // De Casteljau's construction, which leaves the second half in `controls`
-    std::array<double, ORDER + 1> first_half;
-    for (int level = 0; level <= ORDER; ++level) {
-        first_half[level] = controls[0];
-        for (int i = 0; i < ORDER - level; ++i)
-            controls[i] = (controls[i] + controls[i + 1]) / 2;
-    }
-    const double middle = (range.low + range.high) / 2;
-    isolate_roots(p, first_half, {range.low, middle}, roots);
-    isolate_roots(p, controls, {middle, range.high}, roots);
-}
-
-/// The t in [0, 1], ascending, at which a polynomial turns negative or ceases to be. No tolerance depends on its scale,
-/// and it is as sturdy with `sturm` as without.
+/// The t in [0, 1], ascending, at which such a polynomial turns negative or ceases to be.
 ///
 /// The caller gives the values at 0 and 1. Where two pieces of a spline are given the same value at their joint, a
-/// crossing there is found in exactly one of them.
-template <int ORDER>
-Roots unit_roots(const Polynomial<ORDER>& p, double at_0, double at_1)
-{
-    count(Counter::Roots_Tested);
-    auto controls = control_values(p);
-    controls.front() = at_0;
-    controls.back() = at_1;
-    Roots roots;
-    isolate_roots(p, controls, {0, 1}, roots);
-    return roots;
-}
-
-template <int ORDER>
-Roots unit_roots(const Polynomial<ORDER>& p)
-{
-    return unit_roots(p, p.K[0], p(1));
-}
+/// crossing there is found in exactly one of them, and a touch in both or neither.
+Roots zero_crossings(std::span<const double> K, double at_0, double at_1, bool sturm);
 
 inline Closed_Range range_of(std::initializer_list<double> values)
 {
@@ -203,7 +135,7 @@ inline Closed_Range joined(const Closed_Range& a, const Closed_Range& b)
 inline Closed_Range value_range(const Polynomial<3>& p, double at_1)
 {
     Closed_Range range = range_of({p.K[0], at_1});
-    for (const double t : unit_roots(p.derivative()))
+    for (const double t : inner_roots(p.derivative().K, false, 0))
         range = joined(range, {p(t), p(t)});
     return range;
 }
