@@ -1,0 +1,262 @@
+// The program is a shared library. A run leaves it by a long jump, in whatever state it is. Its open files are then
+// closed, its heap blocks freed and its variables put back as they were when it was loaded, so that the program needs
+// no code of its own for starting afresh.
+#include "sandbox.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unordered_set>
+#include <utility>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/allocator_interface.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace halcyra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long RETRY_MICROSECONDS = 1000;
+
+struct Segment {
+    std::uintptr_t start = 0;
+    std::size_t size = 0;
+
+    void* address() const { return reinterpret_cast<void*>(start); }
+};
+
+struct {
+    fs::path scratch, assets;
+    int (*main)(int, const char**) = nullptr;
+    Segment code, variables;
+
+    sigjmp_buf way_out;
+    Sandbox_Outcome outcome;
+    std::unordered_set<const volatile void*> blocks;
+    std::unordered_set<std::FILE*> files;
+} sandbox;
+
+/// Whether what is allocated now belongs to the program.
+thread_local bool program_runs = false;
+
+/// While one lives, allocations are the sandbox's own.
+struct Interlude {
+    const bool interrupted = std::exchange(program_runs, false);
+    ~Interlude() { program_runs = interrupted; }
+};
+
+void note_allocation(const volatile void* block, std::size_t)
+{
+    if (const Interlude interlude; interlude.interrupted)
+        sandbox.blocks.insert(block);
+}
+
+void note_release(const volatile void* block)
+{
+    if (const Interlude interlude; interlude.interrupted)
+        sandbox.blocks.erase(block);
+}
+
+void require(bool success, const char* what)
+{
+    if (success)
+        return;
+    std::perror(what);
+    std::abort();
+}
+
+int note_segments(dl_phdr_info* library, std::size_t, void*)
+{
+    if (fs::path(library->dlpi_name).filename() != fs::path(HALCYRA_FUZZED).filename())
+        return 0;
+    for (int i = 0; i < library->dlpi_phnum; ++i) {
+        const auto& header = library->dlpi_phdr[i];
+        const std::size_t into_page = header.p_vaddr % getpagesize();
+        const Segment segment{library->dlpi_addr + header.p_vaddr - into_page, header.p_memsz + into_page};
+        if (header.p_type == PT_LOAD && header.p_flags & PF_X)
+            sandbox.code = segment;
+        if (header.p_type == PT_LOAD && header.p_flags & PF_W)
+            sandbox.variables = segment;
+    }
+    return 1;
+}
+
+/// Makes the variables a private mapping of their present values: dropping the changed pages then restores them.
+void preserve_variables()
+{
+    const Segment& variables = sandbox.variables;
+    const int copy = memfd_create("variables", 0);
+    // Not write(), which AddressSanitizer would stop at the gaps between the variables.
+    require(syscall(SYS_write, copy, variables.start, variables.size) == static_cast<long>(variables.size), "write");
+    require(mmap(variables.address(), variables.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, copy, 0)
+                != MAP_FAILED,
+            "mmap");
+}
+
+std::uintptr_t instruction_address(const mcontext_t& machine)
+{
+#ifdef __aarch64__
+    return machine.pc;
+#else
+    return machine.gregs[REG_RIP];
+#endif
+}
+
+/// Only the program's own code can be left safely. Inside a library the run goes on until the next signal.
+void cut_off(int, siginfo_t*, void* context)
+{
+    const std::size_t place = instruction_address(static_cast<ucontext_t*>(context)->uc_mcontext) - sandbox.code.start;
+    if (place >= sandbox.code.size)
+        return;
+    sandbox.outcome = {std::nullopt, place};
+    siglongjmp(sandbox.way_out, 1);
+}
+
+void set_timer(std::chrono::microseconds time)
+{
+    const itimerval timer{{0, RETRY_MICROSECONDS}, {time.count() / 1'000'000, time.count() % 1'000'000}};
+    setitimer(ITIMER_PROF, &timer, nullptr);
+}
+
+void clear_up()
+{
+    program_runs = true; // closing frees some of its blocks
+    for (std::FILE* file : sandbox.files)
+        std::fclose(file);
+    program_runs = false;
+    sandbox.files.clear();
+    for (const volatile void* block : std::exchange(sandbox.blocks, {}))
+        std::free(const_cast<void*>(block));
+    for (const fs::path& file : fs::directory_iterator(sandbox.scratch))
+        fs::remove(file);
+}
+
+fs::path confined(const char* name)
+{
+    const fs::path file = fs::path(name).filename();
+    return sandbox.scratch / (file.empty() || file == "." || file == ".." ? "no/such/file" : file);
+}
+
+} // namespace
+
+void open_sandbox(const fs::path& scratch, const fs::path& assets)
+{
+    sandbox.scratch = scratch;
+    sandbox.assets = assets;
+    fs::create_directories(scratch);
+
+    // What the C library allocates at its first use and keeps must not be taken for the program's.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    unsetenv("HCYINI");
+    require(std::freopen("/dev/null", "r", stdin) && std::freopen("/dev/null", "w", stdout), "freopen");
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    __sanitizer_install_malloc_and_free_hooks(note_allocation, note_release);
+
+    sandbox.main = reinterpret_cast<decltype(sandbox.main)>(dlsym(RTLD_NEXT, "main"));
+    require(sandbox.main && dl_iterate_phdr(note_segments, nullptr), HALCYRA_FUZZED);
+    preserve_variables();
+
+    struct sigaction action = {};
+    action.sa_sigaction = cut_off;
+    action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NODEFER;
+    sigaction(SIGPROF, &action, nullptr);
+}
+
+Sandbox_Outcome run_in_sandbox(const std::vector<std::string>& arguments, std::chrono::microseconds time_limit)
+{
+    std::vector<const char*> words{"halcyra"};
+    for (const std::string& argument : arguments)
+        words.push_back(argument.c_str());
+
+    // Before the run and not after it, since the coverage counters are among the variables.
+    require(madvise(sandbox.variables.address(), sandbox.variables.size, MADV_DONTNEED) == 0, "madvise");
+    if (sigsetjmp(sandbox.way_out, 0) == 0) {
+        set_timer(time_limit);
+        program_runs = true;
+        sandbox.main(static_cast<int>(words.size()), words.data());
+    }
+    set_timer({});
+    clear_up();
+    return sandbox.outcome;
+}
+
+// The linker sends these calls of the program here.
+extern "C" {
+
+void __wrap__Exit(int exit_code)
+{
+    sandbox.outcome = {exit_code};
+    siglongjmp(sandbox.way_out, 1);
+}
+
+std::FILE* __wrap_fopen(const char* name, const char* mode)
+{
+    const Interlude interlude;
+    const fs::path path = confined(name);
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (!file && mode[0] == 'r' && !std::strchr(mode, '+'))
+        file = std::fopen((sandbox.assets / path.filename()).c_str(), mode);
+    if (file)
+        sandbox.files.insert(file);
+    return file;
+}
+
+int __wrap_fclose(std::FILE* file)
+{
+    const int result = std::fclose(file);
+    sandbox.files.erase(file);
+    return result;
+}
+
+int __wrap_remove(const char* name)
+{
+    return std::remove(confined(name).c_str());
+}
+
+int __wrap_rename(const char* from, const char* to)
+{
+    return std::rename(confined(from).c_str(), confined(to).c_str());
+}
+
+/// The messages are dropped, unless FUZZ_MESSAGES is set.
+ssize_t __wrap_write(int, const char* text, std::size_t size)
+{
+    static const bool shown = std::getenv("FUZZ_MESSAGES");
+    return shown ? write(STDERR_FILENO, text, size) : static_cast<ssize_t>(size);
+}
+
+int __wrap_posix_spawnp()
+{
+    return ENOENT;
+}
+
+void* __wrap_dlopen()
+{
+    return nullptr;
+}
+
+/// The sandbox frees with free() what came from new, and leaves no leak to look for.
+const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0:detect_leaks=0:handle_abort=1:quarantine_size_mb=32:malloc_context_size=6";
+}
+
+const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+} // extern "C"
+
+} // namespace halcyra

@@ -1,0 +1,24 @@
+// Running the whole program many times in one process, each time as if it had just been started.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halcyra {
+
+struct Sandbox_Outcome {
+    std::optional<int> exit_code; ///< none when the run was cut off
+    std::size_t place = 0;        ///< where in the program's code it was cut off
+};
+
+/// The program can start no other and open no window. Whatever directory a file's name has, it is looked for in
+/// `scratch` and then in `assets`, and it is written in `scratch`.
+void open_sandbox(const std::filesystem::path& scratch, const std::filesystem::path& assets);
+
+/// Runs the program until it ends or has used up its processor time; zero is no limit. Then empties `scratch`.
+Sandbox_Outcome run_in_sandbox(const std::vector<std::string>& arguments, std::chrono::microseconds time_limit);
+
+} // namespace halcyra
