@@ -1,6 +1,6 @@
 # A thin front on the CMake presets.
 
-.PHONY: all packages demo test sanitize bench format check-format tidy install clean
+.PHONY: all packages demo test sanitize fuzz bench format check-format tidy install clean
 
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 JOBS = $(shell nproc)
@@ -29,6 +29,17 @@ sanitize: packages ## run all tests under AddressSanitizer and UndefinedBehavior
 
 bench: all ## time the scenes of bench/
 	@bench/run build/halcyra
+
+FUZZ_SECONDS = 60
+FUZZ_TARGETS = $$(ls build/fuzz/work/seeds)
+
+fuzz: ## fuzz every reader under both sanitizers; see tests/fuzz/README.md
+	@tools/install-packages clang-16 libclang-rt-16-dev llvm-16
+	$(MAKE) all
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	tests/fuzz/make-seeds build/fuzz/work
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} tests/fuzz/run {} $(FUZZ_SECONDS)
 
 format:
 	@clang-format -i $(SOURCES)

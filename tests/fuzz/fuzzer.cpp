@@ -51,7 +51,7 @@ constexpr Target TARGETS[] = {
     {"radiosity-cache", "room.rca", "+Iroom +C +QR", Form::Text},
 };
 
-/// A scene's first line may hold switches after this mark.
+/// The rest of a scene's line after this mark holds switches.
 constexpr std::string_view SWITCHES_MARK = "//!";
 
 struct {
@@ -88,9 +88,9 @@ std::vector<std::string> dictionary_words(const fs::path& path)
 
 std::vector<std::string> arguments_for(const std::string& input)
 {
-    std::vector<std::string> arguments{"+W5 +H4", fuzzing.target->switches};
-    if (fuzzing.target->name == "scene" && input.starts_with(SWITCHES_MARK))
-        arguments.push_back(input.substr(0, input.find('\n')).substr(SWITCHES_MARK.size()));
+    std::vector<std::string> arguments{"halcyra", "+W5 +H4", fuzzing.target->switches};
+    if (const std::size_t mark = input.find(SWITCHES_MARK); mark != input.npos && fuzzing.target->name == "scene")
+        arguments.push_back(input.substr(mark, input.find('\n', mark) - mark).substr(SWITCHES_MARK.size()));
     return arguments;
 }
 

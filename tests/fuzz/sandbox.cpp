@@ -9,14 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <unordered_set>
 #include <utility>
 
 #include <dlfcn.h>
+#include <gnu/lib-names.h>
 #include <link.h>
 #include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -36,13 +37,15 @@ struct Segment {
 
 struct {
     fs::path scratch, assets;
-    int (*main)(int, const char**) = nullptr;
+    int (*main)(int, char**) = nullptr;
     Segment code, variables;
+    std::vector<std::byte> fresh_variables;
 
     sigjmp_buf way_out;
     Sandbox_Outcome outcome;
     std::unordered_set<const volatile void*> blocks;
     std::unordered_set<std::FILE*> files;
+    std::map<void*, std::size_t> mappings;
 } sandbox;
 
 /// Whether what is allocated now belongs to the program.
@@ -80,8 +83,7 @@ int note_segments(dl_phdr_info* library, std::size_t, void*)
         return 0;
     for (int i = 0; i < library->dlpi_phnum; ++i) {
         const auto& header = library->dlpi_phdr[i];
-        const std::size_t into_page = header.p_vaddr % getpagesize();
-        const Segment segment{library->dlpi_addr + header.p_vaddr - into_page, header.p_memsz + into_page};
+        const Segment segment{library->dlpi_addr + header.p_vaddr, header.p_memsz};
         if (header.p_type == PT_LOAD && header.p_flags & PF_X)
             sandbox.code = segment;
         if (header.p_type == PT_LOAD && header.p_flags & PF_W)
@@ -90,16 +92,11 @@ int note_segments(dl_phdr_info* library, std::size_t, void*)
     return 1;
 }
 
-/// Makes the variables a private mapping of their present values: dropping the changed pages then restores them.
-void preserve_variables()
+/// With the C library's own memcpy: AddressSanitizer's would stop at the gaps between the variables.
+void copy_unchecked(void* to, const void* from, std::size_t size)
 {
-    const Segment& variables = sandbox.variables;
-    const int copy = memfd_create("variables", 0);
-    // Not write(), which AddressSanitizer would stop at the gaps between the variables.
-    require(syscall(SYS_write, copy, variables.start, variables.size) == static_cast<long>(variables.size), "write");
-    require(mmap(variables.address(), variables.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, copy, 0)
-                != MAP_FAILED,
-            "mmap");
+    static const auto copy = reinterpret_cast<decltype(&memcpy)>(dlsym(dlopen(LIBC_SO, RTLD_NOW), "memcpy"));
+    copy(to, from, size);
 }
 
 std::uintptr_t instruction_address(const mcontext_t& machine)
@@ -134,6 +131,8 @@ void clear_up()
         std::fclose(file);
     program_runs = false;
     sandbox.files.clear();
+    for (const auto& [block, size] : std::exchange(sandbox.mappings, {}))
+        munmap(block, size);
     for (const volatile void* block : std::exchange(sandbox.blocks, {}))
         std::free(const_cast<void*>(block));
     for (const fs::path& file : fs::directory_iterator(sandbox.scratch))
@@ -165,7 +164,8 @@ void open_sandbox(const fs::path& scratch, const fs::path& assets)
 
     sandbox.main = reinterpret_cast<decltype(sandbox.main)>(dlsym(RTLD_NEXT, "main"));
     require(sandbox.main && dl_iterate_phdr(note_segments, nullptr), HALCYRA_FUZZED);
-    preserve_variables();
+    sandbox.fresh_variables.resize(sandbox.variables.size);
+    copy_unchecked(sandbox.fresh_variables.data(), sandbox.variables.address(), sandbox.variables.size);
 
     struct sigaction action = {};
     action.sa_sigaction = cut_off;
@@ -173,14 +173,14 @@ void open_sandbox(const fs::path& scratch, const fs::path& assets)
     sigaction(SIGPROF, &action, nullptr);
 }
 
-Sandbox_Outcome run_in_sandbox(const std::vector<std::string>& arguments, std::chrono::microseconds time_limit)
+Sandbox_Outcome run_in_sandbox(std::vector<std::string> arguments, std::chrono::microseconds time_limit)
 {
-    std::vector<const char*> words{"halcyra"};
-    for (const std::string& argument : arguments)
-        words.push_back(argument.c_str());
+    std::vector<char*> words;
+    for (std::string& argument : arguments)
+        words.push_back(argument.data());
 
     // Before the run and not after it, since the coverage counters are among the variables.
-    require(madvise(sandbox.variables.address(), sandbox.variables.size, MADV_DONTNEED) == 0, "madvise");
+    copy_unchecked(sandbox.variables.address(), sandbox.fresh_variables.data(), sandbox.variables.size);
     if (sigsetjmp(sandbox.way_out, 0) == 0) {
         set_timer(time_limit);
         program_runs = true;
@@ -229,6 +229,25 @@ int __wrap_rename(const char* from, const char* to)
     return std::rename(confined(from).c_str(), confined(to).c_str());
 }
 
+/// The emulated PC's memories. They are hardly touched, and AddressSanitizer would spend most of a run on them.
+void* __wrap_calloc(std::size_t count, std::size_t size)
+{
+    const Interlude interlude;
+    void* const block = mmap(nullptr, count * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    require(block != MAP_FAILED, "mmap");
+    sandbox.mappings[block] = count * size;
+    return block;
+}
+
+void __wrap_free(void* block)
+{
+    if (!sandbox.mappings.contains(block))
+        std::free(block);
+}
+
+/// Writing the banner, the options and the statistics into their windows takes longer than a small render.
+void ignore_message(std::string_view) {}
+
 /// The messages are dropped, unless FUZZ_MESSAGES is set.
 ssize_t __wrap_write(int, const char* text, std::size_t size)
 {
@@ -249,7 +268,8 @@ void* __wrap_dlopen()
 /// The sandbox frees with free() what came from new, and leaves no leak to look for.
 const char* __asan_default_options()
 {
-    return "alloc_dealloc_mismatch=0:detect_leaks=0:handle_abort=1:quarantine_size_mb=32:malloc_context_size=6";
+    return "alloc_dealloc_mismatch=0:detect_leaks=0:handle_abort=1:quarantine_size_mb=16:allocator_release_to_os_"
+           "interval_ms=-1:malloc_context_size=6";
 }
 
 const char* __ubsan_default_options()

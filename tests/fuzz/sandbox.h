@@ -19,6 +19,6 @@ struct Sandbox_Outcome {
 void open_sandbox(const std::filesystem::path& scratch, const std::filesystem::path& assets);
 
 /// Runs the program until it ends or has used up its processor time; zero is no limit. Then empties `scratch`.
-Sandbox_Outcome run_in_sandbox(const std::vector<std::string>& arguments, std::chrono::microseconds time_limit);
+Sandbox_Outcome run_in_sandbox(std::vector<std::string> arguments, std::chrono::microseconds time_limit);
 
 } // namespace halcyra
