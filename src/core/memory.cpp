@@ -1,8 +1,12 @@
 #include "core/memory.h"
 
 #include "core/messages.h"
+#include "platform/host/programs.h"
+#include "platform/host/terminal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -84,8 +88,17 @@ const char* block_description(const std::byte* block)
 
 void Out_Of_Memory(const char* description, std::size_t size)
 {
-    std::free(std::exchange(heap.reserve, nullptr));
-    Fatal_Error("Out of memory.  Cannot allocate %zu bytes for %s.\n", size, description);
+    std::array<char, 256> message;
+    std::snprintf(message.data(), message.size(), "Out of memory.  Cannot allocate %zu bytes for %s.\n", size,
+                  description);
+    if (heap.reserve) {
+        std::free(std::exchange(heap.reserve, nullptr));
+        Fatal_Error("%s", message.data());
+    }
+    // There is no room even for the message windows.
+    release_terminal();
+    write_standard_error(message.data());
+    end_process(EXIT_FAILURE);
 }
 
 void Init_Memory_Tracking()

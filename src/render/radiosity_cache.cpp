@@ -7,6 +7,9 @@
 #include "core/text.h"
 #include "render/frame.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace halcyra {
 namespace {
 
@@ -22,10 +25,24 @@ struct Cache_File {
     bool holds_brightness = false;
 } cache;
 
+void give_up_writing()
+{
+    Warning_Message(0, "\nError writing radiosity cache file %s: %s.\n", cache.name.c_str(), std::strerror(errno));
+    cache.file.reset();
+}
+
+void open_for_writing(const char* mode)
+{
+    cache.file = open_file(cache.name, mode);
+    if (!cache.file)
+        give_up_writing();
+}
+
+/// A line costs far less than its sample, so each goes to the file at once and outlives a killed trace.
 void write_line(const std::string& line)
 {
-    if (cache.file && !write_text(*cache.file, line + '\n'))
-        cache.file.reset();
+    if (cache.file && !(write_text(*cache.file, line + '\n') && std::fflush(cache.file.get()) == 0))
+        give_up_writing();
 }
 
 std::string hex_of_direction(const Vector& direction)
@@ -128,7 +145,7 @@ bool continue_cache_file()
     const File_Bytes bytes = read_to_end(*existing, cache.name);
     if (!Octree_Read_Cache_File(bytes))
         return false;
-    cache.file = open_file(cache.name, "ab");
+    open_for_writing("ab");
     if (!bytes.empty() && bytes.back() != '\n')
         write_line(""); // ends a line that was cut off
     return true;
@@ -149,7 +166,7 @@ void Open_Radiosity_Cache()
     if (options.Continue_Trace && continue_cache_file())
         return;
     remove_file(cache.name);
-    cache.file = open_file(cache.name, "wb");
+    open_for_writing("wb");
 }
 
 void Close_Radiosity_Cache()

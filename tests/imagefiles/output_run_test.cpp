@@ -48,10 +48,12 @@ TEST_F(Output_Run, AKilledTraceIsContinuedToTheSamePixels)
     const Picture whole = workspace.render(SCENE, size);
     for (const Format& format : Formats) {
         workspace.shell("rm -f out.*");
-        // Killed once the file has grown past a size, and again while continuing.
-        for (const char* bytes : {"1", "10000", "30000"})
-            workspace.shell(command(format, size + "+C") + " & while kill -0 $! && [ $(cat " + format.file
-                            + " | wc -c) -lt " + bytes + " ]; do :; done; kill -9 $!; wait");
+        // Killed once the file has grown past a size, and again while continuing. A background job of the shell
+        // would ignore SIGINT.
+        for (const auto& [bytes, signal] : {std::pair{"1", "KILL"}, {"10000", "INT"}, {"30000", "KILL"}})
+            workspace.shell("env --default-signal=INT " + command(format, size + "+C")
+                            + " & while kill -0 $! && [ $(cat " + format.file + " | wc -c) -lt " + bytes
+                            + " ]; do :; done; kill -s " + signal + " $!; wait");
         EXPECT_EQ(run(format, size + "+C").exit_code, 0) << format.letter;
         EXPECT_TRUE(picture(format) == whole) << format.letter;
     }

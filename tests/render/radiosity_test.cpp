@@ -119,5 +119,15 @@ TEST(RadiosityCache, DamagedLinesAreSkippedAndAParseErrorKeepsTheFile)
     EXPECT_GT(decode_ppm(workspace.read("scene.ppm")).centre()[2], 0);
 }
 
+TEST(RadiosityCache, AFullDiskIsReportedAndCostsNoPicture)
+{
+    const Workspace workspace;
+    const Picture expected = workspace.render(room("count 9"), "+QR");
+    const Outcome outcome = workspace.shell(
+        "{ (trap '' XFSZ; ulimit -f 1; halcyra +Iscene +W32 +H32 +QR +FP +O-) 2>&1 >&3 | cat >&2; } 3>&1 | cat");
+    EXPECT_THAT(outcome.messages, HasSubstr("Error writing radiosity cache file scene.rca"));
+    EXPECT_TRUE(decode_ppm(outcome.output) == expected);
+}
+
 } // namespace
 } // namespace halcyra

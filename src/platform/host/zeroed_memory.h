@@ -7,6 +7,9 @@
 
 namespace halcyra {
 
+/// Defined with the tracked allocator.
+[[noreturn]] void Out_Of_Memory(const char* description, std::size_t size);
+
 /// A large block of zeros. Unlike a vector's, its pages cost nothing until they are touched.
 class Zeroed_Memory {
 public:
@@ -14,7 +17,7 @@ public:
         : block(static_cast<std::uint8_t*>(std::calloc(byte_count, 1))), size(byte_count)
     {
         if (!block)
-            std::abort();
+            Out_Of_Memory("the emulated PC", byte_count);
     }
 
     std::span<std::uint8_t> bytes() const { return {block.get(), size}; }
