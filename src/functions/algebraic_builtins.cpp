@@ -5,316 +5,288 @@
 namespace halcyra {
 namespace {
 
+using std::abs;
+
 constexpr double VALUE_LIMIT = 10;
 constexpr double ENNEPER_LEAST_DIVISOR = 0.2;
 constexpr double SQRT_2 = std::numbers::sqrt2;
 
-double fourth(double value)
+auto fourth(auto value)
 {
     return sqr(sqr(value));
 }
 
-double r2(double x, double y, double z)
-{
-    return length_squared({x, y, z});
-}
-
-double fourth_powers(double x, double y, double z)
+auto fourth_powers(auto x, auto y, auto z)
 {
     return fourth(x) + fourth(y) + fourth(z);
 }
 
-double squared_pairs(double x, double y, double z)
+auto squared_pairs(auto x, auto y, auto z)
 {
     return r2(x * y, x * z, y * z);
 }
 
 // Surfaces
 
-double bicorn(double x, double y, double z, const Parameters& p)
-{
-    const double rho2 = sqr(x) + sqr(z);
+constexpr auto bicorn = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto rho2 = sqr(x) + sqr(z);
     return sqr(y) * (sqr(p[1]) - rho2) - sqr(rho2 + 2 * p[1] * y - sqr(p[1]));
-}
+};
 
-double bifolia(double x, double y, double z, const Parameters& p)
-{
+constexpr auto bifolia = [](auto x, auto y, auto z, const Parameters& p) {
     return -(sqr(r2(x, y, z)) - p[1] * y * (sqr(x) + sqr(z)));
-}
+};
 
-double boy_surface(double x, double y, double z, const Parameters& p)
-{
-    const double s = sqr(x) + sqr(y);
-    const double a = 108 * SQRT_2 * x * z * (sqr(x) - 3 * sqr(y)) - 81 * sqr(s) - 72 * sqr(z) * s + 4 * fourth(z);
-    const double b = 9 * s - 2 * sqr(z);
-    const double q = 36 * SQRT_2 * y * z * (sqr(y) - 3 * sqr(x)) + 27 * sqr(s) - 24 * sqr(z) * s + 4 * fourth(z);
-    const double w = z * (1 - z);
+constexpr auto boy_surface = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto s = sqr(x) + sqr(y);
+    const auto a = 108 * SQRT_2 * x * z * (sqr(x) - 3 * sqr(y)) - 81 * sqr(s) - 72 * sqr(z) * s + 4 * fourth(z);
+    const auto b = 9 * s - 2 * sqr(z);
+    const auto q = 36 * SQRT_2 * y * z * (sqr(y) - 3 * sqr(x)) + 27 * sqr(s) - 24 * sqr(z) * s + 4 * fourth(z);
+    const auto w = z * (1 - z);
     return p[1] * (a * b + 12 * w * q + 64 * cube(w) - 48 * sqr(w) * (3 * s + 2 * sqr(z)));
-}
+};
 
-double ovals_of_cassini(double x, double y, double z, const Parameters& p)
-{
+constexpr auto ovals_of_cassini = [](auto x, auto y, auto z, const Parameters& p) {
     return -(sqr(r2(x, y, z) + sqr(p[1])) - p[3] * sqr(p[1]) * (sqr(x) + sqr(z)) - sqr(p[2]));
-}
+};
 
-double cubic_saddle(double x, double y, double z, const Parameters&)
-{
+constexpr auto cubic_saddle = [](auto x, auto y, auto z, const Parameters&) {
     return -(cube(x) - cube(y) - z);
-}
+};
 
-double cushion(double x, double y, double z, const Parameters&)
-{
+constexpr auto cushion = [](auto x, auto y, auto z, const Parameters&) {
     return sqr(x * z) - fourth(z) + 2 * cube(z) - 2 * sqr(z) + sqr(x) + sqr(y) + 2 * sqr(y) * z - sqr(sqr(x) + sqr(y))
         - sqr(y * z);
-}
+};
 
-double devils_curve(double x, double y, double z, const Parameters&)
-{
+constexpr auto devils_curve = [](auto x, auto y, auto z, const Parameters&) {
     return -(sqr(sqr(x) + sqr(z)) - 0.36 * sqr(x) - fourth(y) + 0.25 * sqr(y));
-}
+};
 
-double dupin_cyclid(double x, double y, double z, const Parameters& p)
-{
-    const double k = (sqr(p[2]) - sqr(p[4]) - sqr(p[3] - p[1])) * (sqr(p[2]) - sqr(p[4]) - sqr(p[3] + p[1]));
-    const double l = p[3] * x + p[4] * y;
-    const double m = sqr(p[5]);
-    const double r = r2(x, y, z);
-    const double mixed = (2 * l - m) * (sqr(p[1]) + sqr(p[2]) - sqr(p[3]) - sqr(p[4])) - 4 * sqr(p[2]) * p[4] * y;
+constexpr auto dupin_cyclid = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto k = (sqr(p[2]) - sqr(p[4]) - sqr(p[3] - p[1])) * (sqr(p[2]) - sqr(p[4]) - sqr(p[3] + p[1]));
+    const auto l = p[3] * x + p[4] * y;
+    const auto m = sqr(p[5]);
+    const auto r = r2(x, y, z);
+    const auto mixed = (2 * l - m) * (sqr(p[1]) + sqr(p[2]) - sqr(p[3]) - sqr(p[4])) - 4 * sqr(p[2]) * p[4] * y;
     return -(4 * sqr(m) * l * (l - m) + k * sqr(r) + 2 * m * r * mixed + 4 * sqr(m * p[1] * y) + fourth(m));
-}
+};
 
-double folium_surface(double x, double y, double z, const Parameters& p)
-{
+constexpr auto folium_surface = [](auto x, auto y, auto z, const Parameters& p) {
     return (sqr(y) + sqr(z)) * (1 + (p[2] - 4 * p[1]) * x) + (p[2] + 1) * sqr(x);
-}
+};
 
-double torus_gumdrop(double x, double y, double z, const Parameters&)
-{
-    const double s = sqr(y) + sqr(z);
+constexpr auto torus_gumdrop = [](auto x, auto y, auto z, const Parameters&) {
+    const auto s = sqr(y) + sqr(z);
     return -(4 * (fourth(x) + sqr(s)) + 17 * sqr(x) * s - 20 * r2(x, y, z) + 17);
-}
+};
 
-double hunt_surface(double x, double y, double z, const Parameters&)
-{
+constexpr auto hunt_surface = [](auto x, auto y, auto z, const Parameters&) {
     return -(4 * cube(r2(x, y, z) - 13) + 27 * sqr(3 * sqr(x) + sqr(y) - 4 * sqr(z) - 12));
-}
+};
 
-double hyperbolic_torus(double x, double y, double z, const Parameters& p)
-{
-    const double sum = sqr(p[1]) + sqr(p[2]), difference = sqr(p[1]) - sqr(p[2]);
+constexpr auto hyperbolic_torus = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto sum = sqr(p[1]) + sqr(p[2]), difference = sqr(p[1]) - sqr(p[2]);
     return -(sqr(sqr(x) + sqr(y) - sqr(z)) + 2 * sum * (sqr(z) - sqr(x)) + 2 * difference * sqr(y) + sqr(difference));
-}
+};
 
-double kampyle_of_eudoxus(double x, double y, double z, const Parameters& p)
-{
+constexpr auto kampyle_of_eudoxus = [](auto x, auto y, auto z, const Parameters& p) {
     return -(sqr(y) + sqr(z) - sqr(p[2]) * fourth(x) + sqr(p[1] * p[2] * x));
-}
+};
 
-double klein_bottle(double x, double y, double z, const Parameters&)
-{
-    const double a = r2(x, y, z) + 2 * y - 1, b = r2(x, y, z) - 2 * y - 1;
+constexpr auto klein_bottle = [](auto x, auto y, auto z, const Parameters&) {
+    const auto a = r2(x, y, z) + 2 * y - 1, b = r2(x, y, z) - 2 * y - 1;
     return -(a * (sqr(b) - 8 * sqr(z)) + 16 * x * z * b);
-}
+};
 
-double kummer_surface_v1(double x, double y, double z, const Parameters&)
-{
+constexpr auto kummer_surface_v1 = [](auto x, auto y, auto z, const Parameters&) {
     return -(fourth_powers(x, y, z) - r2(x, y, z) - squared_pairs(x, y, z) + 1);
-}
+};
 
-double kummer_surface_v2(double x, double y, double z, const Parameters& p)
-{
+constexpr auto kummer_surface_v2 = [](auto x, auto y, auto z, const Parameters& p) {
     return -(fourth_powers(x, y, z) + p[1] * r2(x, y, z) + p[2] * squared_pairs(x, y, z) + p[3] * x * y * z - 1);
-}
+};
 
-double lemniscate_of_gerono(double x, double y, double z, const Parameters&)
-{
+constexpr auto lemniscate_of_gerono = [](auto x, auto y, auto z, const Parameters&) {
     return -(fourth(x) - sqr(x) + sqr(y) + sqr(z));
-}
+};
 
-double paraboloid(double x, double y, double z, const Parameters&)
-{
+constexpr auto paraboloid = [](auto x, auto y, auto z, const Parameters&) {
     return -(sqr(x) - y + sqr(z));
-}
+};
 
-double parabolic_torus(double x, double y, double z, const Parameters& p)
-{
-    const double sum = sqr(p[1]) + sqr(p[2]), difference = sqr(p[1]) - sqr(p[2]);
+constexpr auto parabolic_torus = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto sum = sqr(p[1]) + sqr(p[2]), difference = sqr(p[1]) - sqr(p[2]);
     return -(sqr(sqr(x) + sqr(y) - z) + sum * (z - sqr(x)) + difference * sqr(y) + sqr(difference));
-}
+};
 
-double piriform(double x, double y, double z, const Parameters&)
-{
+constexpr auto piriform = [](auto x, auto y, auto z, const Parameters&) {
     return fourth(x) - cube(x) + sqr(y) + sqr(z);
-}
+};
 
-double quartic_paraboloid(double x, double y, double z, const Parameters&)
-{
+constexpr auto quartic_paraboloid = [](auto x, auto y, auto z, const Parameters&) {
     return -(fourth(x) + fourth(z) - y);
-}
+};
 
-double quartic_saddle(double x, double y, double z, const Parameters&)
-{
+constexpr auto quartic_saddle = [](auto x, auto y, auto z, const Parameters&) {
     return -(fourth(x) - fourth(z) - y);
-}
+};
 
-double quartic_cylinder(double x, double y, double z, const Parameters& p)
-{
+constexpr auto quartic_cylinder = [](auto x, auto y, auto z, const Parameters& p) {
     return -((sqr(x) + sqr(z)) * (sqr(y) + sqr(p[2])) - sqr(p[1] * p[2]));
-}
+};
 
-double steiners_roman(double x, double y, double z, const Parameters&)
-{
+constexpr auto steiners_roman = [](auto x, auto y, auto z, const Parameters&) {
     return -(squared_pairs(x, y, z) + x * y * z);
-}
+};
 
-double strophoid(double x, double y, double z, const Parameters& p)
-{
+constexpr auto strophoid = [](auto x, auto y, auto z, const Parameters& p) {
     return -((sqr(y) + sqr(z)) * (p[2] - x) - sqr(p[3] * x) * (p[1] + x));
-}
+};
 
-double glob(double x, double y, double z, const Parameters&)
-{
+constexpr auto glob = [](auto x, auto y, auto z, const Parameters&) {
     return 0.5 * fourth(x) * (x + 1) - (sqr(y) + sqr(z));
-}
+};
 
-double pillow(double x, double y, double z, const Parameters&)
-{
+constexpr auto pillow = [](auto x, auto y, auto z, const Parameters&) {
     return fourth_powers(x, y, z) - r2(x, y, z);
-}
+};
 
-double crossed_trough(double x, double y, double z, const Parameters&)
-{
+constexpr auto crossed_trough = [](auto x, auto y, auto z, const Parameters&) {
     return sqr(x * z) - y;
-}
+};
 
-double witch_of_agnesi(double x, double y, double z, const Parameters& p)
-{
+constexpr auto witch_of_agnesi = [](auto x, auto y, auto z, const Parameters& p) {
     return -(y * (sqr(x) + sqr(z)) + p[1] * (y - 1));
-}
+};
 
-double mitre(double x, double y, double z, const Parameters&)
-{
+constexpr auto mitre = [](auto x, auto y, auto z, const Parameters&) {
     return -(4 * sqr(x) * r2(x, y, z) - sqr(y) * (1 - sqr(y) - sqr(z)));
-}
+};
 
-double heart(double x, double y, double z, const Parameters&)
-{
+constexpr auto heart = [](auto x, auto y, auto z, const Parameters&) {
     return -(cube(2 * sqr(x) + sqr(y) + sqr(z) - 1) - (0.1 * sqr(x) + sqr(y)) * cube(z));
-}
+};
 
-double nodal_cubic(double, double y, double z, const Parameters&)
-{
+constexpr auto nodal_cubic = [](auto, auto y, auto z, const Parameters&) {
     return -(cube(y) + cube(z) - 6 * y * z);
-}
+};
 
-double umbrella(double x, double y, double z, const Parameters&)
-{
+constexpr auto umbrella = [](auto x, auto y, auto z, const Parameters&) {
     return -(sqr(x) - y * sqr(z));
-}
+};
 
-double enneper(double x, double y, double z, const Parameters&)
+auto enneper_quotients(auto x, auto y, auto z, auto divisor)
 {
-    const double divisor = std::abs(z) < ENNEPER_LEAST_DIVISOR ? ENNEPER_LEAST_DIVISOR : z;
-    const double d = (sqr(y) - sqr(x)) / divisor;
+    const auto d = (sqr(y) - sqr(x)) / divisor;
     return -(cube(d / 2 + 2.0 / 9 * sqr(z)) - 6 * sqr(d / 4));
 }
 
+/// The divisor is z, kept away from 0.
+double enneper_value(double x, double y, double z)
+{
+    return enneper_quotients(x, y, z, abs(z) < ENNEPER_LEAST_DIVISOR ? ENNEPER_LEAST_DIVISOR : z);
+}
+
+/// The divisor jumps across 0, so each side of the jump is bounded by itself.
+Interval enneper_value(const Interval& x, const Interval& y, const Interval& z)
+{
+    const Interval below = enneper_quotients(x, y, z, smaller(z, -ENNEPER_LEAST_DIVISOR));
+    const Interval above = enneper_quotients(x, y, z, larger(z, ENNEPER_LEAST_DIVISOR));
+    if (z.low > -ENNEPER_LEAST_DIVISOR)
+        return above;
+    return z.high > -ENNEPER_LEAST_DIVISOR ? hull(below, above) : below;
+}
+
+constexpr auto enneper = [](auto x, auto y, auto z, const Parameters&) { return enneper_value(x, y, z); };
+
 // Plane curves
 
-double devils_curve_2d(double x, double y, const Parameters& p)
-{
+constexpr auto devils_curve_2d = [](auto x, auto y, const Parameters& p) {
     return -(sqr(x) * (sqr(x) - sqr(p[1])) - sqr(y) * (sqr(y) - sqr(p[2])));
-}
+};
 
-double folium_surface_2d(double x, double y, const Parameters& p)
-{
-    return -folium_surface(x, y, 0, p);
-}
+constexpr auto folium_surface_2d = [](auto x, auto y, const Parameters& p) {
+    return -folium_surface(x, y, decltype(x){}, p);
+};
 
-double kampyle_of_eudoxus_2d(double x, double y, const Parameters& p)
-{
+constexpr auto kampyle_of_eudoxus_2d = [](auto x, auto y, const Parameters& p) {
     return -(sqr(y) - sqr(p[2]) * fourth(x) + p[1] * cube(p[2]) * sqr(x));
-}
+};
 
-double lemniscate_of_gerono_2d(double x, double y, const Parameters& p)
-{
+constexpr auto lemniscate_of_gerono_2d = [](auto x, auto y, const Parameters& p) {
     return -(sqr(y) - sqr(p[1] * p[2] * x) + sqr(p[2]) * fourth(x));
-}
+};
 
-double piriform_2d(double x, double y, const Parameters& p)
-{
+constexpr auto piriform_2d = [](auto x, auto y, const Parameters& p) {
     return -(sqr(y) - sqr(p[3]) * cube(x) * (p[1] + p[2] * x));
-}
+};
 
-double strophoid_2d(double x, double y, const Parameters& p)
-{
-    return strophoid(x, y, 0, p);
-}
+constexpr auto strophoid_2d = [](auto x, auto y, const Parameters& p) {
+    return strophoid(x, y, decltype(x){}, p);
+};
 
-double witch_of_agnesi_2d(double x, double y, const Parameters& p)
-{
+constexpr auto witch_of_agnesi_2d = [](auto x, auto y, const Parameters& p) {
     return -((sqr(p[1]) + sqr(x)) * y - p[2]);
-}
+};
 
-double algbr_cyl1(double x, double y)
-{
-    return cube(std::abs(x)) - sqr(x) + sqr(y);
-}
+constexpr auto algbr_cyl1 = [](auto x, auto y) {
+    return cube(abs(x)) - sqr(x) + sqr(y);
+};
 
-double algbr_cyl2(double x, double y)
-{
+constexpr auto algbr_cyl2 = [](auto x, auto y) {
     return -(2 * fourth(x) + fourth(y) - 3 * sqr(x) * y + sqr(y) - 2 * cube(y));
-}
+};
 
-double algbr_cyl3(double x, double y)
-{
+constexpr auto algbr_cyl3 = [](auto x, auto y) {
     return -(fourth(x) + sqr(x * y) + sqr(y) - 2 * sqr(x) * y - x * sqr(y));
-}
+};
 
-double algbr_cyl4(double x, double y)
-{
+constexpr auto algbr_cyl4 = [](auto x, auto y) {
     return -(sqr(sqr(x) + sqr(y)) + 3 * sqr(x) * y - cube(y));
-}
+};
 
 /// The point in the plane of a curve. Three parameters from `first` on place the curve: when the first is positive it
 /// is revolved about the y axis, at an offset and tilted by an angle; otherwise it is extruded along z.
-UV_Vect Planar_Curve_Frame(const Vector& point, const Parameters& p, std::size_t first)
+auto Planar_Curve_Frame(auto x, auto y, auto z, const Parameters& p, std::size_t first)
 {
-    if (p[first] > 0)
-        return turned({radius_of(point.x, point.z) - p[first + 1], point.y}, p[first + 2]);
-    return {point.x, point.y};
+    return p[first] > 0 ? turned(radius_of(x, z) - p[first + 1], y, p[first + 2]) : std::pair(x, y);
 }
 
-double limited(double value)
+auto limited(auto value, double limit = VALUE_LIMIT)
 {
-    return std::clamp(value, -VALUE_LIMIT, VALUE_LIMIT);
+    return smaller(larger(value, -limit), limit);
 }
 
 template <auto Polynomial>
-double surface(const Function& function, const Vector& point)
-{
-    return limited(function.params[0] * formula<Polynomial>(function, point));
-}
+constexpr auto surface_value =
+    [](auto x, auto y, auto z, const Parameters& p) { return limited(p[0] * Polynomial(x, y, z, p)); };
 
 template <auto Polynomial, std::size_t FIRST_FRAME_PARAMETER>
-double curve(const Function& function, const Vector& point)
-{
-    const auto [x, y] = Planar_Curve_Frame(point, function.params, FIRST_FRAME_PARAMETER);
-    return limited(function.params[0] * Polynomial(x, y, function.params));
-}
+constexpr auto curve_value = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [u, v] = Planar_Curve_Frame(x, y, z, p, FIRST_FRAME_PARAMETER);
+    return limited(p[0] * Polynomial(u, v, p));
+};
 
 /// Which bound is applied last, and so is the value when a negative limit makes the two cross.
 enum Last_Bound { LOWER_LAST, UPPER_LAST };
 
 /// A curve with a limit of its own, in parameter 1.
+template <auto Polynomial, Last_Bound LAST>
+constexpr auto cylinder_value = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [u, v] = Planar_Curve_Frame(x, y, z, p, 2);
+    const auto value = limited(p[0] * Polynomial(u, v), p[1]);
+    return LAST == LOWER_LAST ? larger(value, -p[1]) : value;
+};
+
+template <auto Polynomial>
+constexpr Builtin_Forms surface = formula<surface_value<Polynomial>>;
+
+template <auto Polynomial, std::size_t FIRST_FRAME_PARAMETER>
+constexpr Builtin_Forms curve = formula<curve_value<Polynomial, FIRST_FRAME_PARAMETER>>;
+
 template <auto Polynomial, Last_Bound LAST = UPPER_LAST>
-double cylinder(const Function& function, const Vector& point)
-{
-    const Parameters& p = function.params;
-    const auto [x, y] = Planar_Curve_Frame(point, p, 2);
-    const double value = p[0] * Polynomial(x, y);
-    return LAST == LOWER_LAST ? std::max(std::min(value, p[1]), -p[1]) : std::min(std::max(value, -p[1]), p[1]);
-}
+constexpr Builtin_Forms cylinder = formula<cylinder_value<Polynomial, LAST>>;
 
 constexpr Builtin TABLE[] = {
     {"Algbr_Cyl1", cylinder<algbr_cyl1, LOWER_LAST>},

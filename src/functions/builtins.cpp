@@ -7,7 +7,7 @@
 namespace halcyra {
 namespace {
 
-constexpr double RADIANS_PER_DEGREE = 0.01745329251994;
+using std::atan2;
 
 /// A pigment is read as a height of 16 bits, with red as the high byte and green as the low one.
 constexpr double LOW_BYTE_STEPS = 255;
@@ -27,35 +27,31 @@ double iso_pigment(const Function& function, const Vector& point)
     return (colour.red + colour.green / LOW_BYTE_STEPS) * HEIGHT_SCALE;
 }
 
+constexpr auto distance = [](auto x, auto y, auto z, const Parameters&) { return radius_of(x, y, z); };
+constexpr auto longitude = [](auto x, auto, auto z, const Parameters&) { return atan2(x, z); };
+constexpr auto polar_angle = [](auto x, auto y, auto z, const Parameters&) { return atan2(radius_of(x, z), y); };
+constexpr auto sphere = [](auto x, auto y, auto z, const Parameters& p) { return radius_of(x, y, z) - p[0]; };
+
 constexpr Builtin BASIC_BUILTINS[] = {
     {COMPILED_FUNCTION_NAME, Evaluate_Compiled_Function},
     {PIGMENT_FUNCTION_NAME, iso_pigment},
-    {"R", [](const Function&, const Vector& at) { return length(at); }},
-    {"TH", [](const Function&, const Vector& at) { return std::atan2(at.x, at.z); }},
-    {"PH", [](const Function&, const Vector& at) { return std::atan2(radius_of(at.x, at.z), at.y); }},
-    {"sphere", [](const Function& function, const Vector& at) { return length(at) - function.params[0]; }},
+    {"R", formula<distance>},
+    {"TH", formula<longitude>},
+    {"PH", formula<polar_angle>},
+    {"sphere", formula<sphere>},
 };
 
 } // namespace
 
-Builtin_Function Find_Builtin_Function(std::string_view name)
+const Builtin_Forms* Find_Builtin_Function(std::string_view name)
 {
     const std::span<const Builtin> Builtin_Table[] = {BASIC_BUILTINS, SHAPE_BUILTINS, FRACTAL_BUILTINS,
                                                       ALGEBRAIC_BUILTINS, GRID_BUILTINS};
     for (const auto family : Builtin_Table)
         for (const Builtin& builtin : family)
             if (equal_ignoring_case(builtin.name, name))
-                return builtin.function;
+                return &builtin.forms;
     return nullptr;
-}
-
-UV_Vect turned(const UV_Vect& point, double angle)
-{
-    if (angle == 0)
-        return point;
-    const double cosine = std::cos(angle * RADIANS_PER_DEGREE);
-    const double sine = std::sin(angle * RADIANS_PER_DEGREE);
-    return {point.u * cosine - point.v * sine, point.u * sine + point.v * cosine};
 }
 
 } // namespace halcyra

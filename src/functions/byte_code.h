@@ -48,7 +48,7 @@ struct Byte_Code {
     Cell add_cell(double value = 0)
     {
         numbers.push_back(value);
-        intervals.push_back({value, value});
+        intervals.push_back(value);
         return static_cast<Cell>(numbers.size() - 1);
     }
 };

@@ -52,7 +52,7 @@ double call_builtin(const Function& function, const Arguments<double>& point)
 
 /// Sure to hold if the built-in keeps to the outermost function's max_gradient. In case it is steeper, the corners of
 /// the box are asked as well.
-Interval call_builtin(const Function& function, const Arguments<Interval>& box)
+Interval sampled_bounds(const Function& function, const Arguments<Interval>& box)
 {
     const double centre = function.builtin(function, {box.x.middle(), box.y.middle(), box.z.middle()});
     double reach = state.max_gradient * length(extent_of(box.x, box.y, box.z).lengths()) / 2;
@@ -62,6 +62,11 @@ Interval call_builtin(const Function& function, const Arguments<Interval>& box)
                 reach =
                     std::max(reach, SAMPLED_SPREAD_MARGIN * std::abs(function.builtin(function, {x, y, z}) - centre));
     return std::isfinite(centre + reach) ? Interval{centre - reach, centre + reach} : WHOLE_LINE;
+}
+
+Interval call_builtin(const Function& function, const Arguments<Interval>& box)
+{
+    return function.bounds ? function.bounds(function, box.x, box.y, box.z) : sampled_bounds(function, box);
 }
 
 template <class Number>
@@ -152,15 +157,14 @@ double Evaluate_Function(const Function& function, const Arguments<double>& argu
 
 Interval Evaluate_Function_Interval(const Function& function, const Arguments<Interval>& box, double width)
 {
-    const Interval threshold{function.threshold, function.threshold};
     state.max_gradient = function.max_gradient;
     if (function.is_compiled())
-        return run(function, box) - threshold;
+        return run(function, box) - function.threshold;
 
     const Extent corners = extent_of(box.x, box.y, box.z);
     const double sum = function.builtin(function, corners.lower) + function.builtin(function, corners.upper);
     const double reach = width * function.max_gradient;
-    return Interval{(sum - reach) / 2, (sum + reach) / 2} - threshold;
+    return Interval{(sum - reach) / 2, (sum + reach) / 2} - function.threshold;
 }
 
 Call_Guard::Call_Guard()

@@ -14,8 +14,8 @@ struct Arguments {
 /// Of a compiled expression, without its threshold and sign.
 double Evaluate_Function(const Function& function, const Arguments<double>& arguments);
 
-/// Bounds on the value less the threshold. A built-in is known by its max_gradient alone, which is taken to act over
-/// the distance `width`.
+/// Bounds on the value less the threshold. A body that is just a built-in is known by its max_gradient alone, which is
+/// taken to act over the distance `width`.
 Interval Evaluate_Function_Interval(const Function& function, const Arguments<Interval>& box, double width = 0);
 
 /// Stands wherever one function evaluates another, so that a chain without end cannot use up the machine's stack.

@@ -49,9 +49,11 @@ void Destroy_All_Functions()
 
 void Load_Function(Function& function)
 {
-    function.builtin = Find_Builtin_Function(function.name);
-    if (!function.builtin)
+    const Builtin_Forms* const forms = Find_Builtin_Function(function.name);
+    if (!forms)
         Fatal_Error("cannot load function.");
+    function.builtin = forms->at_point;
+    function.bounds = forms->over_box;
 }
 
 double evaluate_pattern_function(Function& function, const Vector& point)

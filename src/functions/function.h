@@ -18,6 +18,7 @@ struct Library_Struct;
 struct Pigment;
 
 using Builtin_Function = double (*)(const Function&, const Vector& point);
+using Builtin_Bounds = Interval (*)(const Function&, const Interval& x, const Interval& y, const Interval& z);
 
 /// As many as any built-in reads. Those that the scene leaves out are 0.
 using Parameters = std::array<double, 10>;
@@ -33,6 +34,7 @@ struct Container_Corners {
 struct Function {
     std::string name;                   ///< of the built-in that evaluates it
     Builtin_Function builtin = nullptr; ///< null until Load_Function
+    Builtin_Bounds bounds = nullptr;    ///< null where the built-in has no form for intervals
 
     Byte_Code code;
     std::bitset<VARIABLE_COUNT> var_mask; ///< the variables that the expression names

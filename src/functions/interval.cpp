@@ -22,7 +22,7 @@ Interval within(const Interval& a, double low, double high)
 
 Interval sin(const Interval& a)
 {
-    return cos(a - Interval{PI / 2, PI / 2});
+    return cos(a - PI / 2);
 }
 
 Interval cos(const Interval& a)
@@ -58,6 +58,15 @@ Interval acos(const Interval& a)
 Interval atan(const Interval& a)
 {
     return {std::atan(a.low), std::atan(a.high)};
+}
+
+Interval atan2(const Interval& y, const Interval& x)
+{
+    const bool meets_jump = x.low < 0 && y.low < 0 && y.high >= 0;
+    if (meets_jump)
+        return {-PI, PI};
+    const auto along_edge = [&](double edge) { return between(std::atan2(y.low, edge), std::atan2(y.high, edge)); };
+    return hull(along_edge(x.low), along_edge(x.high));
 }
 
 Interval sinh(const Interval& a)
@@ -129,12 +138,12 @@ Interval modulo(const Interval& a, const Interval& b)
     const Interval quotient = a / b;
     const double whole = std::trunc(quotient.low);
     if (whole == std::trunc(quotient.high))
-        return a - b * Interval{whole, whole};
+        return a - b * whole;
 
     // Across a jump, the remainder lies between 0 and a, and is smaller than any divisor but 0.
     const Interval divisor = abs(b);
     const double limit = divisor.low > 0 ? divisor.high : WHOLE_LINE.high;
-    return within(hull(a, {0, 0}), -limit, limit);
+    return within(hull(a, 0), -limit, limit);
 }
 
 } // namespace halcyra

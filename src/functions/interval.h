@@ -9,7 +9,11 @@
 namespace halcyra {
 
 struct Interval {
-    double low = 0, high = 0;
+    double low, high;
+
+    /// A number stands for the interval that holds it alone.
+    constexpr Interval(double value = 0) : low(value), high(value) {}
+    constexpr Interval(double lower, double upper) : low(lower), high(upper) {}
 
     constexpr double width() const { return high - low; }
     constexpr double middle() const { return (low + high) / 2; }
@@ -101,6 +105,7 @@ Interval tan(const Interval& a);
 Interval asin(const Interval& a);
 Interval acos(const Interval& a);
 Interval atan(const Interval& a);
+Interval atan2(const Interval& y, const Interval& x);
 Interval sinh(const Interval& a);
 Interval cosh(const Interval& a);
 Interval tanh(const Interval& a);

@@ -14,8 +14,7 @@ struct Parametric : Object {
     Extent container{uniform_vector(-1), uniform_vector(1)};
     Coordinate_Functions functions;
     Parameter_Rectangle parameters;
-    double accuracy =
-        0.001; ///< the size at which a piece is no longer halved, and the step of the normal's differences
+    double accuracy = 0.001; ///< the size at which halving stops, and the step of the normal's differences
     Shared<Parametric_Bounds> bounds;
 
     Parametric(const Coordinate_Functions& coordinates, const Parameter_Rectangle& rectangle)

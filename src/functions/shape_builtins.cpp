@@ -1,8 +1,12 @@
 // Built-ins that measure, more or less, the distance from a shape, and the triply periodic surfaces.
+//
+// Those that wrap an angle or a coordinate have no form for intervals: bounds across the seam would never shrink.
 #include "functions/builtins.h"
 
 namespace halcyra {
 namespace {
+
+using std::abs, std::cos, std::exp, std::sin;
 
 /// The period of the angles that wind around a shape: a little more than 2π.
 constexpr double FULL_TURN = 6.28318530718;
@@ -23,20 +27,20 @@ double wrapped(double value, double period)
 }
 
 /// The polynomial of degree four whose coefficients, from the constant up, start at parameter `first`.
-double quartic(double y, const Parameters& p, std::size_t first)
+auto quartic(auto y, const Parameters& p, std::size_t first)
 {
     return p[first] + y * (p[first + 1] + y * (p[first + 2] + y * (p[first + 3] + y * p[first + 4])));
 }
 
 /// The distance from the middle of a tube: round for the exponent 1, square for 0, a superellipse for any other.
-double Cross_Section_Profile(const UV_Vect& offset, double exponent, double angle = 0)
+auto Cross_Section_Profile(auto across, auto along, double exponent, double angle = 0)
 {
     if (exponent == 1)
-        return radius_of(offset.u, offset.v);
-    const auto [u, v] = turned(offset, angle);
+        return radius_of(across, along);
+    const auto [u, v] = turned(across, along, angle);
     if (exponent == 0)
-        return std::max(std::abs(u), std::abs(v));
-    return std::pow(std::pow(std::abs(u), 2 / exponent) + std::pow(std::abs(v), 2 / exponent), exponent / 2);
+        return larger(abs(u), abs(v));
+    return power(power(abs(u), 2 / exponent) + power(abs(v), 2 / exponent), exponent / 2);
 }
 
 // Tubes
@@ -46,23 +50,22 @@ double helix1(double x, double y, double z, const Parameters& p)
     const double strands = p[0], twist = p[1], thickness = p[2], radius = p[3], stretch = p[4];
     const double rho = radius_of(x, z);
     const double phase = wrapped(strands * std::atan2(z, off_axis(x, z)) + strands * twist * y, FULL_TURN);
-    const UV_Vect offset{rho - radius, (phase - PI) / stretch / (twist * strands)};
-    return std::min(Cross_Section_Profile(offset, p[5], p[6]), rho + radius) - thickness;
+    const double along = (phase - PI) / stretch / (twist * strands);
+    return std::min(Cross_Section_Profile(rho - radius, along, p[5], p[6]), rho + radius) - thickness;
 }
 
-double helix2(double x, double y, double z, const Parameters& p)
-{
+constexpr auto helix2 = [](auto x, auto y, auto z, const Parameters& p) {
     const double twist = p[1], thickness = p[2], radius = p[3];
-    const double cosine = std::cos(twist * y), sine = std::sin(twist * y);
-    const double dx = x - radius * cosine, dz = z - radius * sine;
-    return Cross_Section_Profile({cosine * dx + sine * dz, cosine * dz - sine * dx}, p[5]) - thickness;
-}
+    const auto cosine = cos(twist * y), sine = sin(twist * y);
+    const auto dx = x - radius * cosine, dz = z - radius * sine;
+    return Cross_Section_Profile(cosine * dx + sine * dz, cosine * dz - sine * dx, p[5]) - thickness;
+};
 
 double spiral(double x, double y, double z, const Parameters& p)
 {
     const double pitch = p[0], thickness = p[1], outer_radius = p[2];
     const double across = std::fmod(std::atan2(z, off_axis(x, z)) * pitch / FULL_TURN + radius_of(x, z), pitch);
-    const double distance = Cross_Section_Profile({across - pitch / 2, y}, p[5]);
+    const double distance = Cross_Section_Profile(across - pitch / 2, y, p[5]);
     const double r = radius_of(off_axis(x, z), y, z);
     return std::max(std::min(distance, r) - thickness, r - outer_radius);
 }
@@ -84,15 +87,17 @@ double curves_around_axis(double x, double y, double z, const Parameters& p)
 {
     constexpr double NO_CURVE = 10000;
     const int curves = to_integer(p[0]);
+    if (curves <= 0)
+        return NO_CURVE;
     const double radius = quartic(y, p, 1);
     const auto distance = [&](int curve) {
         const double angle = curve * TWO_PI / p[0];
         return radius_of(x - radius * std::sin(angle), z - radius * std::cos(angle));
     };
-    double nearest = curves > 0 ? distance(0) : NO_CURVE;
-    for (int curve = 1; curve < curves; ++curve)
-        nearest = std::min(nearest, distance(curve));
-    return nearest;
+    // The nearest is one of the two between which the point's own angle falls.
+    const double angle = wrapped(std::atan2(radius * x, radius * z), TWO_PI);
+    const int before = std::min(to_integer(angle / TWO_PI * p[0]), curves - 1);
+    return std::min(distance(before), distance((before + 1) % curves));
 }
 
 /// Fluted strands wound around a torus of the radii p0 and p5.
@@ -111,21 +116,18 @@ double helical_torus(double x, double y, double z, const Parameters& p)
 
 // Solids
 
-double torus(double x, double y, double z, const Parameters& p)
-{
+constexpr auto torus = [](auto x, auto y, auto z, const Parameters& p) {
     return radius_of(radius_of(x, z) - p[0], y) - p[1];
-}
+};
 
-double superellipsoid(double x, double y, double z, const Parameters& p)
-{
-    const double around = std::pow(std::abs(x), 2 / p[0]) + std::pow(std::abs(y), 2 / p[0]);
-    return 1 - std::pow(std::pow(std::abs(z), 2 / p[1]) + std::pow(around, p[0] / p[1]), p[1] / 2);
-}
+constexpr auto superellipsoid = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto around = power(abs(x), 2 / p[0]) + power(abs(y), 2 / p[0]);
+    return 1 - power(power(abs(z), 2 / p[1]) + power(around, p[0] / p[1]), p[1] / 2);
+};
 
-double ellipsoid(double x, double y, double z, const Parameters& p)
-{
+constexpr auto ellipsoid = [](auto x, auto y, auto z, const Parameters& p) {
     return radius_of(p[0] * x, p[1] * y, p[2] * z);
-}
+};
 
 /// The container of the isosurface with its edges rounded; a sphere where there is no isosurface.
 double rounded_box(const Function& function, const Vector& point)
@@ -140,23 +142,20 @@ double rounded_box(const Function& function, const Vector& point)
     return length(offset) - radius - OVERSIZE;
 }
 
-double revolved_quartic(double x, double y, double z, const Parameters& p)
-{
+constexpr auto revolved_quartic = [](auto x, auto y, auto z, const Parameters& p) {
     constexpr double LEAST_RADIUS = -5;
-    return radius_of(x, z) - std::max(quartic(y, p, 0), LEAST_RADIUS);
-}
+    return radius_of(x, z) - larger(quartic(y, p, 0), LEAST_RADIUS);
+};
 
-double damped_waves(double x, double y, double z, const Parameters& p)
-{
-    return y - p[0] * std::cos(p[1] * x) * std::cos(p[2] * z) * std::exp(-p[3] * (sqr(x) + sqr(z)));
-}
+constexpr auto damped_waves = [](auto x, auto y, auto z, const Parameters& p) {
+    return y - p[0] * cos(p[1] * x) * cos(p[2] * z) * exp(-p[3] * (sqr(x) + sqr(z)));
+};
 
 /// The density of an electron's d orbital.
-double orbital(double x, double y, double z, const Parameters&)
-{
-    const double r = radius_of(off_axis(x, z), y, z);
-    return -0.1 * (sqr(4 * sqr(r) * std::exp(-0.33333333 * 2 * r) * (3 * sqr(y / r) - 1)) - 12);
-}
+constexpr auto orbital = [](auto x, auto y, auto z, const Parameters&) {
+    const auto r = radius_of(x, y, z);
+    return -0.1 * (sqr(4 * exp(-0.33333333 * 2 * r) * (2 * sqr(y) - sqr(x) - sqr(z))) - 12);
+};
 
 /// A ball with a curved tail.
 double comma(double x, double y, double z, const Parameters& p)
@@ -172,69 +171,61 @@ double comma(double x, double y, double z, const Parameters& p)
 
 // Blobs
 
-double two_blobs(double x, double y, double z, const Parameters& p)
-{
+constexpr auto two_blobs = [](auto x, auto y, auto z, const Parameters& p) {
     const auto field = [&](double centre, double strength, double inverse_radius) {
-        return strength * sqr(1 - std::min(sqr(inverse_radius) * length_squared({x - centre, y, z}), 1.0));
+        return strength * sqr(1 - smaller(sqr(inverse_radius) * r2(x - centre, y, z), 1));
     };
     return -(field(-p[0] / 2, p[1], p[2]) + field(p[0] / 2, p[3], p[4]));
+};
+
+auto gaussian(double sharpness, auto x, auto y, auto z)
+{
+    return exp(-sharpness * r2(x, y, z));
 }
 
-double gaussian(double sharpness, const Vector& offset)
-{
-    return std::exp(-sharpness * length_squared(offset));
-}
-
-double two_gaussians(double x, double y, double z, const Parameters& p)
-{
-    return p[3] - p[2] * (gaussian(p[1], {x - p[0], y, z}) + gaussian(p[1], {x, y, z}));
-}
+constexpr auto two_gaussians = [](auto x, auto y, auto z, const Parameters& p) {
+    return p[3] - p[2] * (gaussian(p[1], x - p[0], y, z) + gaussian(p[1], x, y, z));
+};
 
 /// Three Gaussians of the sharpness p1, each stretched along one axis by p0.
-Vector crossed_gaussians(double x, double y, double z, const Parameters& p)
+auto crossed_gaussians(auto x, auto y, auto z, const Parameters& p)
 {
-    const auto lobe = [&](double along, double a, double b) {
-        return std::exp(-p[1] * (sqr(along) + p[0] * (sqr(a) + sqr(b))));
-    };
-    return {lobe(x, y, z), lobe(y, x, z), lobe(z, x, y)};
+    const auto lobe = [&](auto along, auto a, auto b) { return exp(-p[1] * (sqr(along) + p[0] * (sqr(a) + sqr(b)))); };
+    return std::array{lobe(x, y, z), lobe(y, x, z), lobe(z, x, y)};
 }
 
-double cross_sum(double x, double y, double z, const Parameters& p)
-{
-    const Vector e = crossed_gaussians(x, y, z, p);
-    return p[3] - p[2] * (e.x + e.y + e.z);
-}
+constexpr auto cross_sum = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [a, b, c] = crossed_gaussians(x, y, z, p);
+    return p[3] - p[2] * (a + b + c);
+};
 
-double cross_union(double x, double y, double z, const Parameters& p)
-{
-    const Vector e = crossed_gaussians(x, y, z, p);
-    return p[3] - p[2] * std::max({e.x, e.y, e.z});
-}
+constexpr auto cross_union = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [a, b, c] = crossed_gaussians(x, y, z, p);
+    return p[3] - p[2] * larger(larger(a, b), c);
+};
 
-double cross_intersection(double x, double y, double z, const Parameters& p)
-{
-    const Vector e = crossed_gaussians(x, y, z, p);
-    return p[3] - p[2] * std::min({e.x, e.y, e.z});
-}
+constexpr auto cross_intersection = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [a, b, c] = crossed_gaussians(x, y, z, p);
+    return p[3] - p[2] * smaller(smaller(a, b), c);
+};
 
-double hollow_cross(double x, double y, double z, const Parameters& p)
-{
-    const Vector e = crossed_gaussians(x, y, z, p);
-    return p[2] * (e.x + e.y + e.z - p[4] * gaussian(p[3], {x, y, z}));
-}
+constexpr auto hollow_cross = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto [a, b, c] = crossed_gaussians(x, y, z, p);
+    return p[2] * (a + b + c - p[4] * gaussian(p[3], x, y, z));
+};
 
 // Periodic functions
 
 /// In a tiling of the xy plane by hexagons: how far the point is from its cell's centre towards the nearest side, and
 /// how far along that side.
-UV_Vect hexagon_offset(const Vector& point)
+UV_Vect hexagon_offset(double x, double y)
 {
     constexpr UV_Vect HALF_PERIOD{std::numbers::sqrt3 / 2, 1.5};
     constexpr double CORNER_ANGLE = 0.523598775598298;
     constexpr double SIDE_ANGLE = 1.0471975511965976;
 
-    const UV_Vect first{std::abs(std::fmod(std::abs(point.x), 2 * HALF_PERIOD.u) - HALF_PERIOD.u),
-                        std::abs(std::fmod(std::abs(point.y), 2 * HALF_PERIOD.v) - HALF_PERIOD.v)};
+    const UV_Vect first{std::abs(std::fmod(std::abs(x), 2 * HALF_PERIOD.u) - HALF_PERIOD.u),
+                        std::abs(std::fmod(std::abs(y), 2 * HALF_PERIOD.v) - HALF_PERIOD.v)};
     const UV_Vect second = HALF_PERIOD - first;
     const auto [u, v] = sqr(second.u) + sqr(second.v) < sqr(first.u) + sqr(first.v) ? second : first;
     if (std::atan2(v, u) < CORNER_ANGLE)
@@ -243,41 +234,43 @@ UV_Vect hexagon_offset(const Vector& point)
     return {cosine * u + sine * v, std::abs(cosine * v - sine * u)};
 }
 
+double hex_x(double x, double y, double, const Parameters&)
+{
+    return hexagon_offset(x, y).u;
+}
+
+double hex_y(double x, double y, double, const Parameters&)
+{
+    return hexagon_offset(x, y).v;
+}
+
 // These take the sines and the cosines of the coordinates.
 
-double gyroid(const Vector& s, const Vector& c, const Parameters&)
-{
-    return s.x * c.z + s.z * c.y + s.y * c.x;
-}
+constexpr auto gyroid = [](auto s, auto c, const Parameters&) { return s[X] * c[Z] + s[Z] * c[Y] + s[Y] * c[X]; };
 
-double schwarz_p(const Vector&, const Vector& c, const Parameters&)
-{
-    return c.x + c.y + c.z;
-}
+constexpr auto schwarz_p = [](auto, auto c, const Parameters&) { return c[X] + c[Y] + c[Z]; };
 
-double schwarz_d(const Vector& s, const Vector& c, const Parameters&)
-{
-    return s.x * s.y * s.z + s.x * c.y * c.z + c.x * s.y * c.z + c.x * c.y * s.z;
-}
+constexpr auto schwarz_d = [](auto s, auto c, const Parameters&) {
+    return s[X] * s[Y] * s[Z] + s[X] * c[Y] * c[Z] + c[X] * s[Y] * c[Z] + c[X] * c[Y] * s[Z];
+};
 
-double neovius(const Vector&, const Vector& c, const Parameters&)
-{
-    return 3 * (c.x + c.y + c.z) + 4 * c.x * c.y * c.z;
-}
+constexpr auto neovius = [](auto, auto c, const Parameters&) {
+    return 3 * (c[X] + c[Y] + c[Z]) + 4 * c[X] * c[Y] * c[Z];
+};
 
-double wrapped_package(const Vector&, const Vector& c, const Parameters& p)
-{
-    return p[2] * (c.x * c.y + c.y * c.z + c.z * c.x) - p[3] * c.x * c.y * c.z + p[4];
-}
+constexpr auto wrapped_package = [](auto, auto c, const Parameters& p) {
+    return p[2] * (c[X] * c[Y] + c[Y] * c[Z] + c[Z] * c[X]) - p[3] * c[X] * c[Y] * c[Z] + p[4];
+};
 
 /// p0 is the scale and p1 the frequency.
 template <auto Surface>
-double periodic(const Function& function, const Vector& point)
-{
-    const Parameters& p = function.params;
-    const auto [x, y, z] = point * p[1];
-    return p[0] * Surface({std::sin(x), std::sin(y), std::sin(z)}, {std::cos(x), std::cos(y), std::cos(z)}, p);
-}
+constexpr auto periodic_value = [](auto x, auto y, auto z, const Parameters& p) {
+    const auto a = x * p[1], b = y * p[1], c = z * p[1];
+    return p[0] * Surface(std::array{sin(a), sin(b), sin(c)}, std::array{cos(a), cos(b), cos(c)}, p);
+};
+
+template <auto Surface>
+constexpr Builtin_Forms periodic = formula<periodic_value<Surface>>;
 
 constexpr Builtin TABLE[] = {
     {"helix1", formula<helix1>},
@@ -304,8 +297,8 @@ constexpr Builtin TABLE[] = {
     {"func_13", formula<comma>},
     {"func_14", formula<mesh1>},
     {"func_16", formula<curves_around_axis>},
-    {"hex_x", [](const Function&, const Vector& point) { return hexagon_offset(point).u; }},
-    {"hex_y", [](const Function&, const Vector& point) { return hexagon_offset(point).v; }},
+    {"hex_x", formula<hex_x>},
+    {"hex_y", formula<hex_y>},
     {"SchwarzG", periodic<gyroid>},
     {"SchwarzP", periodic<schwarz_p>},
     {"SchwarzD", periodic<schwarz_d>},

@@ -93,11 +93,19 @@ Function& parse_body()
 
 // Containers
 
+/// A ray would never come to the end of a container that has none.
+void check_container(const Vector& first, const Vector& second)
+{
+    if (!is_finite(first) || !is_finite(second))
+        Fatal_Error("The container must be finite.");
+}
+
 Extent parse_corners()
 {
     const Vector corner = Parse_Vector();
     optional_comma();
     const Vector opposite = Parse_Vector();
+    check_container(corner, opposite);
     return {component_min(corner, opposite), component_max(corner, opposite)};
 }
 
@@ -116,6 +124,7 @@ bool parse_container(Isosurface& surface)
         surface.container.Corner1 = Parse_Vector();
         optional_comma();
         surface.container.Corner2.x = Parse_Float();
+        check_container(surface.container.Corner1, surface.container.Corner2);
     }
     surface.Container_Type = is_box ? Container_Kind::Box : Container_Kind::Sphere;
     if (in_braces && !accept(Token_Id::Right_Brace))

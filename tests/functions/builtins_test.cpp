@@ -1,7 +1,10 @@
+#include "core/numbers.h"
 #include "core/text.h"
 #include "parsed_function.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace halcyra {
 namespace {
@@ -198,6 +201,20 @@ TEST(Builtins, FollowTheirFormulas)
     }
 }
 
+TEST(Builtins, CalledFromAnExpressionHaveSoundBounds)
+{
+    // These are bounded by samples and max_gradient alone, and may be steeper than that.
+    const std::set<std::string> sampled{"HeLiX1", "func_6", "func_12", "func_13", "func_16", "hex_y", "spiral", "func_8"};
+    for (const auto& [name, formula, scale] : FORMULAS)
+        for (const std::string rest : {"0.7, 0.45, 0.6, 0.35, 0.8, 25", "1.2, -0.5, -0.3, -0.9, 1.4, 40"}) {
+            if (sampled.contains(name))
+                continue;
+            const std::string body = formatted("\"%s\" <%g, %s>", name, 2.3 * scale, rest.c_str());
+            SCOPED_TRACE(body);
+            expect_sound_bounds(Parsed_Function("F(x, y, z)", "#declare F = function { " + body + " }"));
+        }
+}
+
 TEST(Builtins, HaveTheirValuesInSpecialCases)
 {
     const struct {
@@ -206,6 +223,8 @@ TEST(Builtins, HaveTheirValuesInSpecialCases)
     } cases[] = {
         {R"("torus")", std::sqrt(0.3539)}, // missing parameters are 0
         {R"("func_16")", 10000},
+        {R"("func_16" <2e9, 2>)", 2 - std::hypot(0.31, 0.43)},
+        {R"("func_16" <5, -1>)", std::hypot(0.31 + std::sin(1.2 * PI), 0.43 + std::cos(1.2 * PI))},
         {R"("helix2" <0, 0, 0.1, 1, 0, 0>)", 0.69 - 0.1},
         {R"("helix2" <0, 0, 0.1, 1, 0, 1>)", std::hypot(0.69, 0.43) - 0.1},
         {R"("Algbr_Cyl1" <1, -2>)", 2},

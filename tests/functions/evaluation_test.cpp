@@ -12,7 +12,6 @@ const std::string DECLARATIONS = R"(
     #declare Digits = function { 100*x + 10*y + z }
     #declare Reversed = function { Digits(z, y, x) + x }
     #declare Ball = function { "sphere" <1> }
-    #declare Steep = function { "func_0" <9, 2, 5> }
     #declare Ramp = function { pigment { function { x/10 } color_map { [0 rgb 0] [1 rgb <1, 0, 0>] } } }
 )";
 
@@ -66,7 +65,6 @@ TEST(Function, HasTheValueOfItsBodyAtAPoint)
 TEST(Function, BoundsHoldEveryValueInTheBoxAndShrinkWithIt)
 {
     Initialize_Noise();
-    Random_Numbers random;
     for (const char* body : {"-x + y - z",
                              "x * y",
                              "x / y",
@@ -107,24 +105,9 @@ TEST(Function, BoundsHoldEveryValueInTheBoxAndShrinkWithIt)
                              "min(1, max(0, x) * (1 / y))",
                              "noise3d(x, y, z)",
                              "x - Reversed(x * y, z, x)",
-                             "1 + Ball(x, y, z)",
-                             "1 + Steep(x, y, z)"}) {
-        const Parsed_Function function(body, DECLARATIONS);
-        for (int trial = 0; trial < 500; ++trial) {
-            const Vector centre = random.point(2);
-            const Vector reach = component_abs(random.point(trial % 2 ? 2 : 0.1));
-            const auto around = [&](Axis axis) {
-                return Interval{centre[axis] - reach[axis], centre[axis] + reach[axis]};
-            };
-            const Interval bounds = function.over({around(X), around(Y), around(Z)});
-            for (int sample = 0; sample < 10; ++sample) {
-                const double value = function(centre + reach * random.point(1));
-                const double slack = 1e-12 * (1 + std::abs(value));
-                ASSERT_TRUE(std::isnan(value) || (bounds.low <= value + slack && value - slack <= bounds.high))
-                    << body << ": " << value << " is not in " << bounds.low << " .. " << bounds.high;
-            }
-        }
-        EXPECT_LT(function.over({{0.7, 0.700001}, {0.3, 0.300001}, {0.4, 0.400001}}).width(), 1e-3) << body;
+                             "1 + Ball(x, y, z)"}) {
+        SCOPED_TRACE(body);
+        expect_sound_bounds(Parsed_Function(body, DECLARATIONS));
     }
     Free_Noise_Tables();
 }

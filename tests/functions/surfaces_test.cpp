@@ -48,6 +48,9 @@ TEST_F(Function_Shape, IsosurfacesLookLikeTheShapesTheyDescribeByEitherMethod)
             {"#declare D = function { sqrt(x^2 + y^2) }"
                  + isosurface("D(D(x, z, 0) - 0.8, y, 0)", room + "threshold 0.3"),
              RING},
+            {R"(#declare Ball = function { "Ovals_of_Cassini" <-9, 0, 1> })"
+                 + isosurface("Ball(x, y, z)", "box { -3, 9 }" + std::string(method == "2" ? "max_gradient 50" : "")),
+             BALL},
             {isosurface("-x*x - y*y - z*z + 1 | (0.5 - abs(y))", room + "sign -1 max_gradient 5 sphere 0, 1.1"),
              "merge {" + BALL + "intersection { sphere { 0, 1.1 } box { <-2, -0.5, -2>, <2, 0.5, 2> } } }"},
             {isosurface(ball, "box { -0.8, 0.8 }"), "intersection {" + BALL + "box { -0.8, 0.8 } }"},
@@ -179,6 +182,8 @@ TEST_F(Function_Shape, BadStatementsGetAClearError)
         {"isosurface { function { x } max_trace 11 }", "MAXTRACE>(ISOSURFACE_MAXTRACE)"},
         {"isosurface { function { x } max_trace -1 }", "MAXTRACE should be >1"},
         {"isosurface { function { x } box { 0, 1 open } }", "No matching } in isosurface"},
+        {"isosurface { function { 1 } box { 0, <1, pow(-1, 0.5), 1> } }", "container must be finite"},
+        {"isosurface { function { 1 } sphere 0, 1e300 * 1e300 }", "container must be finite"},
         {"parametric { function u, v, t <0, 0>, <1, 1> }", "other variables used than u,v"},
         {R"(parametric { function u, v, { "sphere" } <0, 0>, <1, 1> })", "must be an expression"},
         {sheet + "accuracy 0 }", "accuracy must be greater than 0"},
