@@ -21,6 +21,8 @@ struct Passage : Depth_Span {
 
 std::optional<Passage> pass_container(const Isosurface& surface, const Line& local)
 {
+    if (!is_finite(local.at(1)))
+        return std::nullopt;
     if (surface.Container_Type == Container_Kind::Box) {
         const auto span = intersect_box(local, surface.box());
         if (!span)

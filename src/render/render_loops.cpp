@@ -200,8 +200,10 @@ void Poll_User_Abort(bool force)
 {
     if (force) {
         options.User_Abort_Flag = true;
-    } else if (--options.abort_countdown <= 0) {
-        options.abort_countdown = std::max(options.abort_count, 0);
+    } else if (options.abort_countdown > 1) {
+        --options.abort_countdown;
+    } else {
+        options.abort_countdown = options.abort_count;
         Check_User_Abort();
     }
     if (options.User_Abort_Flag)
