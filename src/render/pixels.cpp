@@ -10,8 +10,6 @@
 namespace halcyra {
 namespace {
 
-constexpr char GREY_PALETTE = 'G';
-
 Colour apply_display_gamma(const Colour& colour)
 {
     return options.Gamma_Correction ? rgb_power(colour, options.gamma_factor) : colour;

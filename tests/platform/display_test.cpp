@@ -246,7 +246,7 @@ TEST_F(Display, CentresOrShrinksEachAxisOutlinesTheWindowAndClips)
     EXPECT_EQ(picture.at(79, 130), NOTHING);
     EXPECT_EQ(picture.at(80, 130), WINDOW);
     EXPECT_EQ(picture.at(639, 359), WINDOW);
-    EXPECT_EQ(std::ranges::count(picture.pixels, Screen_Colour{1, 2, 3}), 0);
+    EXPECT_EQ(std::ranges::count(picture.pixels, 0x010203), 0);
 }
 
 TEST_F(Display, DithersToTheRightAverageEvenInAVeryWideMode)
@@ -266,6 +266,26 @@ TEST_F(Display, DithersToTheRightAverageEvenInAVeryWideMode)
             EXPECT_NEAR(std::accumulate(levels.begin(), levels.end(), 0.0) / 400, COLOUR[channel], 7) << palette;
             EXPECT_TRUE(*levels.begin() < *levels.rbegin() || (palette == 'H' && channel < 2)) << palette << channel;
         }
+    }
+}
+
+TEST_F(Display, DithersAShrunkImageAsFinelyAsAnyOther)
+{
+    constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};
+    for (const bool one_field : {false, true}) {
+        options.field_render = one_field;
+        open('1', '3', {1000, 800});
+        for (int y = 0; y < 800; y += one_field ? 2 : 1)
+            for (int x = 0; x < 1000; ++x)
+                Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
+        const Screen_Picture picture = pc().picture();
+        int strays = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                for (int channel = 0; channel < 3; ++channel)
+                    strays += std::abs(picture.at(x, y)[channel] - COLOUR[channel]) > STEPS[channel];
+        EXPECT_EQ(strays, 0) << one_field;
+        Display_Close();
     }
 }
 

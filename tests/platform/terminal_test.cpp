@@ -81,7 +81,10 @@ TEST_F(Terminal, LeavesTheHelpAtTheEndOfInput)
 
 TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
 {
-    start("cat scene.hcy | " + ENDLESS_RENDER + " +I- +X");
+    // The screen is painted while the program waits for the pipe, which must not break the read.
+    start("{ until test -e go; do sleep 0.05; done; cat scene.hcy; } | " + ENDLESS_RENDER + " +I- +X");
+    ASSERT_TRUE(shows("Parsing"));
+    folder.write("go", "");
     ASSERT_TRUE(shows("Scene contains"));
     press("Space");
     ASSERT_TRUE(shows("**** Paused ****"));
@@ -89,6 +92,18 @@ TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
     ASSERT_TRUE(shows("Program continued."));
     press("Up Escape");
     expect_sane_exit(2);
+}
+
+TEST_F(Terminal, AnAbortKeepsTheRadiositySamplesWhole)
+{
+    folder.write("scene.hcy",
+                 "global_settings { radiosity { count 5 distance_maximum 0.001 } }"
+                 "sphere { 0, 5 pigment { rgb 1 } }");
+    start(ENDLESS_RENDER + " +QR +X");
+    ASSERT_TRUE(eventually([&] { return folder.read("scene.rca").starts_with("C1"); })) << screen();
+    press("Space x");
+    expect_sane_exit(2);
+    EXPECT_TRUE(folder.read("scene.rca").ends_with('\n'));
 }
 
 TEST_F(Terminal, BrowsesWithTheKeysThatATerminalSends)

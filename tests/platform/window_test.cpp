@@ -59,11 +59,17 @@ TEST_F(Window, ShowsTheColoursOfTheFileUntilAKeyIsPressed)
 
 TEST_F(Window, ShowsThePictureAsItGrowsAndTakesTheKeyThatAborts)
 {
-    start("+W30000 +H30000 -F +DIT +X");
+    // A pixel takes milliseconds, and the picture many minutes.
+    folder.write("scene.hcy",
+                 "light_source { 0 rgb 1 area_light x, y, 30, 30 adaptive 9 }"
+                 "sphere { 0, 5 pigment { rgb <1, 0.5, 0> } }");
+    start("+W640 +H480 -F +DIT +X +A0 +R9");
+    Picture first;
     ASSERT_TRUE(eventually([&] {
-        const Picture top = screenshot("1x1+400+1");
-        return !top.pixels.empty() && top.centre() != Pixel{};
+        first = screenshot("640x480+0+0");
+        return !first.pixels.empty() && first.at(320, 479) == Pixel{255, 255, 255};
     })) << folder.read("log");
+    EXPECT_TRUE(eventually([&] { return screenshot("640x480+0+0") != first; }));
     EXPECT_EQ(exit_code_after_a_key(), "2\n");
 }
 

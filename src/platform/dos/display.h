@@ -3,6 +3,9 @@
 
 namespace halcyra {
 
+// The letters of the Palette option. Any other stands for the palette of hues.
+constexpr char GREY_PALETTE = 'G', CUBE_PALETTE = '3', HIGH_COLOUR = 'H', TRUE_COLOUR = 'T';
+
 /// Sets the video mode that suits the options and an image of this size, and outlines the image. If no mode can be
 /// set, the display stays off.
 void Display_Init(int width, int height);

@@ -2,16 +2,15 @@
 #pragma once
 
 #include "platform/dos/bank_switching.h"
+#include "platform/dos/display.h"
 #include "platform/dos/protected_mode.h"
 #include "platform/dos/text_screen.h"
 #include "platform/pc/chipsets.h"
 
 namespace halcyra {
 
-// The letters of the Palette option. Any other stands for the palette of hues.
-constexpr char GREY_PALETTE = 'G', CUBE_PALETTE = '3', HIGH_COLOUR = 'H', TRUE_COLOUR = 'T';
-
 using Channels = std::array<int, 3>; ///< red, green, blue
+using Diffused_Error = std::array<std::int16_t, 3>;
 
 struct Screen_Mode {
     int width = 640, height = 480;
@@ -51,7 +50,7 @@ struct Display_State {
     bool dithering = true;
 
     /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1.
-    std::array<std::vector<std::array<std::int16_t, 3>>, 2> error_rows;
+    std::array<std::vector<Diffused_Error>, 2> error_rows;
 
     // For the return to the text screen
     Saved_Screen saved_text_screen;

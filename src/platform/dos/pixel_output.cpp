@@ -23,6 +23,13 @@ int screen_coordinate(int coordinate, const Axis_Mapping& mapping)
     return mapping.scale < 1 ? to_integer(mapping.scale * coordinate) : coordinate + mapping.offset;
 }
 
+/// Whether the next column or row before `end` falls on the same one of the screen, as it may in a shrunk image.
+bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
+{
+    return mapping.scale < 1 && coordinate + 1 != end
+        && screen_coordinate(coordinate + 1, mapping) == screen_coordinate(coordinate, mapping);
+}
+
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
 class Diffusion {
 public:
@@ -46,7 +53,7 @@ public:
 private:
     enum Place { LEFT, HERE, RIGHT };
 
-    std::span<std::array<std::int16_t, 3>> row, next_row;
+    std::span<Diffused_Error> row, next_row;
 };
 
 std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
@@ -124,8 +131,6 @@ void plot(int x, int y, const Channels& colour, bool dithering)
     if (!display.display_on || screen_x < 0 || screen_x >= display.mode.width || screen_y < 0
         || screen_y >= display.mode.height)
         return;
-    if (dithering && x == options.first_column)
-        std::ranges::fill(display.error_rows[~screen_y & 1], std::array<std::int16_t, 3>{});
     store_pixel(screen_x, screen_y, pixel_value(screen_x, screen_y, colour, dithering));
 }
 
@@ -133,7 +138,16 @@ void plot(int x, int y, const Channels& colour, bool dithering)
 
 void Display_Plot(int x, int y, int red, int green, int blue)
 {
-    plot(x, y, {red, green, blue}, display.dithering);
+    // Of the pixels that share a place on the screen only the last is seen. Were they all to spread their errors, these
+    // would grow until they drown the picture. A field may lack the row that is to cover this one.
+    const bool row_is_covered = is_covered(y, options.last_line, display.y_mapping);
+    if (row_is_covered && !options.field_render)
+        return;
+    const bool dithering = display.dithering && !row_is_covered;
+    if (dithering && x == options.first_column)
+        std::ranges::fill(display.error_rows[~screen_coordinate(y, display.y_mapping) & 1], Diffused_Error{});
+    if (!is_covered(x, options.last_column, display.x_mapping))
+        plot(x, y, {red, green, blue}, dithering);
 }
 
 void Display_Plot_Rect(int x1, int y1, int x2, int y2, int red, int green, int blue)

@@ -31,14 +31,23 @@ struct Text_Screen {
 /// Red, green and blue, each 0..255.
 using Screen_Colour = std::array<std::uint8_t, 3>;
 
+/// A colour as 00RRGGBBh, the form that window systems take without conversion.
+using Screen_Pixel = std::uint32_t;
+
 /// The graphics screen, or a band of its rows.
 struct Screen_Picture {
     int width = 0, height = 0; ///< of the whole screen
     int first_row = 0;
-    std::vector<Screen_Colour> pixels;
+    std::vector<Screen_Pixel> pixels;
 
     int row_count() const { return width == 0 ? 0 : static_cast<int>(pixels.size()) / width; }
-    Screen_Colour at(int x, int y) const { return pixels.at((y - first_row) * width + x); }
+
+    Screen_Colour at(int x, int y) const
+    {
+        const Screen_Pixel pixel = pixels.at((y - first_row) * width + x);
+        const auto byte = [&](int position) { return static_cast<std::uint8_t>(pixel >> position); };
+        return {byte(16), byte(8), byte(0)};
+    }
 };
 
 } // namespace halcyra

@@ -51,7 +51,7 @@ struct Window {
     std::optional<Sdl> sdl; ///< none until it has started
     SDL_Window* handle = nullptr;
     int width = 0, height = 0;
-    std::vector<Screen_Colour> pixels; ///< for when the window is uncovered
+    std::vector<Screen_Pixel> pixels; ///< for when the window is uncovered
     std::deque<int> keys;
 };
 
@@ -105,8 +105,8 @@ void present_rows(Window& window, int first_row, int row_count)
     const SDL_Rect area{0, first_row, std::min(window.width, surface->w), std::min(row_count, surface->h - first_row)};
     if (area.h <= 0)
         return;
-    window.sdl->ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB24, &window.pixels[first_row * window.width],
-                              window.width * static_cast<int>(sizeof(Screen_Colour)), surface->format->format,
+    window.sdl->ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888, &window.pixels[first_row * window.width],
+                              window.width * static_cast<int>(sizeof(Screen_Pixel)), surface->format->format,
                               static_cast<std::byte*>(surface->pixels) + first_row * surface->pitch, surface->pitch);
     window.sdl->UpdateRects(window.handle, &area, 1);
 }
@@ -157,9 +157,12 @@ void show_in_window(const Screen_Picture& band)
 
     const int first_row = band.first_row * zoom, row_count = band.row_count() * zoom;
     auto target = window.pixels.begin() + first_row * window.width;
-    for (int row = 0; row < row_count; ++row)
-        for (const Screen_Colour colour : std::span(band.pixels).subspan(row / zoom * band.width, band.width))
-            target = std::fill_n(target, zoom, colour);
+    if (zoom == 1)
+        std::ranges::copy(band.pixels, target);
+    else
+        for (int row = 0; row < row_count; ++row)
+            for (const Screen_Pixel pixel : std::span(band.pixels).subspan(row / zoom * band.width, band.width))
+                target = std::fill_n(target, zoom, pixel);
     present_rows(window, first_row, row_count);
     handle_events(window);
 }

@@ -7,7 +7,7 @@ namespace {
 
 constexpr double KEY_POLL_INTERVAL = 0.02;
 constexpr double PICTURE_INTERVAL = 0.05;
-constexpr unsigned WRITES_PER_LOOK_AT_CLOCK = 8;
+constexpr int QUICK_QUESTIONS_PER_LOOK = 16;
 
 /// However slow the host is at showing a picture, the program runs this many times as long before the next.
 constexpr double WORK_PER_PICTURE = 30;
@@ -22,6 +22,13 @@ bool in_graphics_window(Address address, int size)
 }
 
 } // namespace
+
+bool Deadline::look_at_clock(Host& host)
+{
+    const double now = host.now();
+    questions_to_next_look = std::exchange(last_look, now) == now ? QUICK_QUESTIONS_PER_LOOK : 1;
+    return now >= time;
+}
 
 Machine::Machine(Host& surroundings, Machine_Configuration chosen)
     : host(surroundings), configuration(std::move(chosen)),
@@ -42,7 +49,7 @@ Registers Machine::interrupt(std::uint8_t number, const Registers& registers)
     const Registers result = call_video_bios(*this, registers);
     if (card.shows_graphics() != showed_graphics) {
         picture_is_seen = card.shows_graphics() && host.has_graphics_screen();
-        next_picture = host.now() + PICTURE_INTERVAL;
+        next_picture.set(host.now() + PICTURE_INTERVAL);
     }
     return result;
 }
@@ -85,7 +92,7 @@ void Machine::poke(Address address, std::uint32_t value, int size)
 {
     if (in_graphics_window(address, size)) {
         card.write(address - GRAPHICS_WINDOW, value, size);
-        if (picture_is_seen && ++graphics_writes % WRITES_PER_LOOK_AT_CLOCK == 0 && host.now() >= next_picture)
+        if (picture_is_seen && next_picture.has_come(host))
             show_picture();
         return;
     }
@@ -119,9 +126,9 @@ void Machine::write(Address address, std::span<const std::byte> bytes)
 
 bool Machine::key_waiting()
 {
-    if (const double time = host.now(); !waiting_key && time >= next_key_poll) {
+    if (!waiting_key && next_key_poll.has_come(host)) {
         waiting_key = host.poll_key();
-        next_key_poll = time + KEY_POLL_INTERVAL;
+        next_key_poll.set(host.now() + KEY_POLL_INTERVAL);
     }
     return waiting_key.has_value();
 }
@@ -171,7 +178,7 @@ void Machine::show_picture()
     const double end = host.now();
     // A whole screen follows a mode set, and may have included the opening of a window: it says little of the next.
     const double cost = band.row_count() == band.height ? std::min(end - start, PICTURE_INTERVAL / 4) : end - start;
-    next_picture = end + std::max(PICTURE_INTERVAL, WORK_PER_PICTURE * cost);
+    next_picture.set(end + std::max(PICTURE_INTERVAL, WORK_PER_PICTURE * cost));
 }
 
 void install_machine(Host& host, Machine_Configuration configuration)

@@ -16,6 +16,20 @@ struct Machine_Configuration {
     std::vector<Dpmi_Service> failing_dpmi_services = {};
 };
 
+/// A time that is asked after at every pixel. While the questions come faster than the host's clock ticks, only one in
+/// several has it read.
+class Deadline {
+public:
+    void set(double new_time) { time = new_time; }
+    bool has_come(Host& host) { return --questions_to_next_look <= 0 && look_at_clock(host); }
+
+private:
+    bool look_at_clock(Host& host);
+
+    double time = 0, last_look = -1;
+    int questions_to_next_look = 0;
+};
+
 class Machine {
 public:
     explicit Machine(Host& surroundings, Machine_Configuration chosen = {});
@@ -71,9 +85,7 @@ private:
 
     Zeroed_Memory memory{FIRST_MEGABYTE};
     std::optional<int> waiting_key;
-    double next_key_poll = 0;
-    double next_picture = 0;
-    unsigned graphics_writes = 0;
+    Deadline next_key_poll, next_picture;
     bool picture_is_seen = false;
 };
 

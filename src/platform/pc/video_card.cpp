@@ -25,16 +25,16 @@ constexpr Register_Definition VGA_SETTINGS[] = {
 };
 
 /// Stretches a value of `bits` bits over 0..255.
-std::uint8_t widened(std::uint32_t value, int bits)
+std::uint32_t widened(std::uint32_t value, int bits)
 {
-    const std::uint32_t top_aligned = low_byte(value << (8 - bits));
-    return low_byte(top_aligned | top_aligned >> bits);
+    const std::uint32_t top_aligned = value << (8 - bits) & 0xFF;
+    return top_aligned | top_aligned >> bits;
 }
 
-Screen_Colour direct_colour(std::uint32_t pixel, const Colour_Fields& fields)
+Screen_Pixel direct_colour(std::uint32_t value, const Colour_Fields& fields)
 {
-    const auto channel = [&](const Colour_Field& field) { return widened(pixel >> field.position, field.size); };
-    return {channel(fields[0]), channel(fields[1]), channel(fields[2])};
+    const auto channel = [&](const Colour_Field& field) { return widened(value >> field.position, field.size); };
+    return channel(fields[0]) << 16 | channel(fields[1]) << 8 | channel(fields[2]);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void Video_Card::out8(Port port, std::uint8_t value)
 
 void Video_Card::set_dac_entry(std::uint8_t index, int red, int green, int blue)
 {
-    dac[index] = {widened(red, 6), widened(green, 6), widened(blue, 6)};
+    dac[index] = widened(red, 6) << 16 | widened(green, 6) << 8 | widened(blue, 6);
     changed = {0, address_mask};
 }
 
@@ -153,11 +153,14 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row) const
     const auto bytes = memory.bytes();
     const std::uint32_t mask = address_mask, size = layout.pixel_size();
     std::uint32_t address = first_row * layout.pitch();
-    for (Screen_Colour& colour : band.pixels) {
-        const auto byte = [&](int i) { return std::uint32_t{bytes[(address + i) & mask]} << 8 * i; };
-        colour = size == 1 ? dac[byte(0)] : direct_colour(byte(0) | byte(1) | byte(2) | byte(3), layout.fields);
+    const auto byte = [&](int i) { return std::uint32_t{bytes[(address + i) & mask]} << 8 * i; };
+    for (Screen_Pixel& pixel : band.pixels) {
+        pixel = size == 1 ? dac[byte(0)] : byte(0) | byte(1) | byte(2) | byte(3);
         address += size;
     }
+    if (size > 1) // in a loop of its own, which the compiler can vectorise
+        for (Screen_Pixel& pixel : band.pixels)
+            pixel = direct_colour(pixel, layout.fields);
     return band;
 }
 

@@ -82,7 +82,7 @@ private:
     std::uint32_t address_mask;
     Zeroed_Memory memory;
     Register_File registers;
-    std::array<Screen_Colour, 256> dac{};
+    std::array<Screen_Pixel, 256> dac{};
     Mode mode = Mode::Text;
     Raster extended_raster;
     Address_Range changed;
