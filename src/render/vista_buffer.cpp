@@ -181,7 +181,7 @@ void Draw_Vista_Buffer()
         const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
         if (fills_screen && std::exchange(screen_outlined[compound], true))
             continue;
-        if (options.palette == 'G')
+        if (options.palette == GREY_PALETTE)
             Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
         else
             Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);

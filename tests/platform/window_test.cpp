@@ -61,9 +61,9 @@ TEST_F(Window, ShowsThePictureAsItGrowsAndTakesTheKeyThatAborts)
 {
     // A pixel takes milliseconds, and the picture many minutes.
     folder.write("scene.hcy",
-                 "light_source { 0 rgb 1 area_light x, y, 30, 30 adaptive 9 }"
+                 "light_source { 0 rgb 1 area_light x, y, 100, 100 }"
                  "sphere { 0, 5 pigment { rgb <1, 0.5, 0> } }");
-    start("+W640 +H480 -F +DIT +X +A0 +R9");
+    start("+W640 +H480 -F +DIT +X");
     Picture first;
     ASSERT_TRUE(eventually([&] {
         first = screenshot("640x480+0+0");

@@ -62,6 +62,8 @@ int Get_Key()
 
 void Check_User_Abort()
 {
+    if (display.display_on)
+        pc().show_picture_if_due(); // some rows are traced without being plotted
     if (!options.Test_Abort || !pc().key_waiting())
         return;
     Get_Key();

@@ -92,9 +92,7 @@ void Machine::poke(Address address, std::uint32_t value, int size)
 {
     if (in_graphics_window(address, size)) {
         card.write(address - GRAPHICS_WINDOW, value, size);
-        if (picture_is_seen && next_picture.has_come(host))
-            show_picture();
-        return;
+        return show_picture_if_due();
     }
     for (Address byte = address; byte != address + size; ++byte, value >>= 8) {
         if (const auto offset = video_offset(byte))

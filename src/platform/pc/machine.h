@@ -73,6 +73,11 @@ public:
     // These bring the host's screens up to date. The picture also follows video memory by itself, from time to time.
     void show_cells();
     void show_picture();
+    void show_picture_if_due()
+    {
+        if (picture_is_seen && next_picture.has_come(host))
+            show_picture();
+    }
 
     Host& host;
     const Machine_Configuration configuration;
