@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "functions/evaluation.h"
-#include "textures/pigment.h"
+#include "textures/blend_map.h"
 
 namespace halcyra {
 namespace {
@@ -22,8 +22,9 @@ double iso_pigment(const Function& function, const Vector& point)
 {
     if (!function.pigment)
         return 0;
-    const Call_Guard guard;
-    const Colour colour = Compute_Pigment(*function.pigment, point, nullptr).colour;
+    const Pigment& pigment = *function.pigment;
+    const Call_Guard guard(pigment.Map ? pigment.Map->Depth : 1); // the next function may lie under all of its maps
+    const Colour colour = Compute_Pigment(pigment, point, nullptr).colour;
     return (colour.red + colour.green / LOW_BYTE_STEPS) * HEIGHT_SCALE;
 }
 

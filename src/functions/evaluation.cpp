@@ -167,15 +167,16 @@ Interval Evaluate_Function_Interval(const Function& function, const Arguments<In
     return Interval{(sum - reach) / 2, (sum + reach) / 2} - function.threshold;
 }
 
-Call_Guard::Call_Guard()
+Call_Guard::Call_Guard(int depth) : levels(depth)
 {
-    if (++state.call_depth > MAX_CALL_DEPTH)
+    state.call_depth += levels;
+    if (state.call_depth > MAX_CALL_DEPTH)
         Fatal_Error("Functions call one another more than %d levels deep.\n", MAX_CALL_DEPTH);
 }
 
 Call_Guard::~Call_Guard()
 {
-    --state.call_depth;
+    state.call_depth -= levels;
 }
 
 } // namespace halcyra

@@ -21,10 +21,13 @@ Interval Evaluate_Function_Interval(const Function& function, const Arguments<In
 /// Stands wherever one function evaluates another, so that a chain without end cannot use up the machine's stack.
 class Call_Guard {
 public:
-    Call_Guard();
+    explicit Call_Guard(int depth = 1);
     ~Call_Guard();
     Call_Guard(const Call_Guard&) = delete;
     Call_Guard& operator=(const Call_Guard&) = delete;
+
+private:
+    int levels;
 };
 
 } // namespace halcyra

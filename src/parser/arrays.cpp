@@ -75,6 +75,25 @@ void Parse_Array_Initializers(const Shared<Array_Value>& array, std::size_t dime
 
 } // namespace
 
+// Assigning to elements of elements can nest arrays to any depth, so the inner ones are freed without recursion.
+Array_Value::~Array_Value()
+{
+    Tracked_Vector<Shared<Array_Value>, "array"> orphans;
+    const auto take_inner_arrays = [&](Array_Value& array) {
+        for (const auto& [index, element] : array.elements)
+            if (auto* const inner = std::any_cast<Shared<Array_Value>>(&element->record); inner && element.users() == 1)
+                orphans.push_back(std::move(*inner));
+        array.elements.clear();
+    };
+    take_inner_arrays(*this);
+    while (!orphans.empty()) {
+        const Shared<Array_Value> orphan = std::move(orphans.back());
+        orphans.pop_back();
+        if (orphan.users() == 1)
+            take_inner_arrays(*orphan);
+    }
+}
+
 Value_Place follow_subscripts(Shared<Identifier_Value> identifier)
 {
     const Nesting_Guard guard;

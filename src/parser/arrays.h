@@ -18,6 +18,10 @@ struct Array_Value {
     std::unordered_map<int, Shared<Identifier_Value>, std::hash<int>, std::equal_to<>,
                        Tracked_Allocator<Element, "array">>
         elements;
+
+    Array_Value() = default;
+    Array_Value(const Array_Value&) = default;
+    ~Array_Value();
 };
 
 /// Where a value is kept: in an identifier, or in an element of `array`.

@@ -122,6 +122,29 @@ TEST(Parse_Errors, Of_Nesting_Without_End)
     }
 }
 
+TEST(Parse_Errors, Of_Values_Piled_Up_By_Declarations)
+{
+    const auto loop = [](const std::string& counter, int rounds, const std::string& body) {
+        return " #declare " + counter + " = " + std::to_string(rounds) + "; #while (" + counter + ") " + body
+            + " #declare " + counter + " = " + counter + " - 1; #end ";
+    };
+    const std::string maps = loop("I", 900, "#declare P = pigment { onion pigment_map { [0 P] } }");
+    const std::string functions = loop("J", 100, maps + "#declare P = pigment { function { pigment { P } } }");
+
+    const std::string wrap = "#declare D = " + repeated("array[1] {", 100) + "D" + repeated("}", 100);
+
+    // Each call hangs a copy of D under the innermost element so far; all of it is freed on the way out.
+    const std::string innermost = "P" + repeated("[0]", 1500);
+    const std::string grafts = "#declare D = array[1]" + loop("I", 15, wrap) + "#macro M(P) #declare " + innermost
+        + " = D M(" + innermost + ") #end #declare A = D M(A)";
+
+    expect_errors({
+        {"#declare P = pigment { rgb 1 }" + functions + "plane { z, 1 pigment { P } }", "levels deep"},
+        {"#declare D = array[1]" + loop("I", 1000, wrap), "Scene is nested too deeply."},
+        {grafts, "Too many nested symbol tables"},
+    });
+}
+
 TEST(Parse_Warnings, Let_The_Scene_Go_On)
 {
     const std::string ball = " sphere { 0, 1 pigment { rgb 1 } }";
