@@ -69,7 +69,8 @@ void open_file_of_any_size()
         Destroy_Vista_Buffer();
         Create_Vista_Buffer();
     }
-    options.first_column = output_handle->first_column.value_or(options.first_column);
+    if (output_handle->first_column)
+        start_window_at(*output_handle->first_column);
 }
 
 void open_display()

@@ -28,6 +28,13 @@ int settled_last(int given, double fraction, int size)
     return std::min(given == UNSET ? to_integer(fraction * size) : given, size);
 }
 
+void refuse_empty_window()
+{
+    if (options.first_column >= options.last_column || options.first_line >= options.last_line)
+        Fatal_Error("The render window (rows %d to %d, columns %d to %d) holds no pixel.\n", options.first_line + 1,
+                    options.last_line, options.first_column + 1, options.last_column);
+}
+
 int settled_preview_size(int given, const char* key)
 {
     const int size = std::max(given, 1);
@@ -66,10 +73,13 @@ void resettle_window()
     options.last_column = last_column < 0 ? width : last_column;
     options.first_line = settled_first(requested.rows.first, options.first_line_fraction, height);
     options.last_line = settled_last(requested.rows.last, options.last_line_fraction, height);
+    refuse_empty_window();
+}
 
-    if (options.first_column >= options.last_column || options.first_line >= options.last_line)
-        Fatal_Error("The render window (rows %d to %d, columns %d to %d) holds no pixel.\n", options.first_line + 1,
-                    options.last_line, options.first_column + 1, options.last_column);
+void start_window_at(int column)
+{
+    options.first_column = column;
+    refuse_empty_window();
 }
 
 } // namespace halcyra

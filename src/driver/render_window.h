@@ -10,4 +10,7 @@ void settle_preview_and_window();
 /// Settles the window anew from what the user gave, for a picture whose size has changed.
 void resettle_window();
 
+/// Moves the left edge of the settled window to a 0-based column.
+void start_window_at(int column);
+
 } // namespace halcyra

@@ -26,7 +26,8 @@ struct Pixel_Row {
 /// Antialiasing may still change the row above the one in hand, so each row is written one row late.
 struct Renderer_Globals {
     Pixel_Row previous, current;
-    int supersample_count = 0; ///< since the row began
+    int supersample_count = 0;   ///< since the row began
+    bool continues_rows = false; ///< the file already holds the row above the first
 };
 
 Renderer_Globals renderer;
@@ -38,7 +39,7 @@ bool is_in_field(int y)
     return !options.field_render || (y >= options.first_line && (y % 2 == 0) == even_field);
 }
 
-/// Method 1 also traces the row above the window, which nobody is to see.
+/// The row above the window may be traced too, but nobody is to see it.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
     if (y >= options.first_line)
@@ -155,17 +156,14 @@ void Free_Renderer()
 
 void Reload_Partial_Output(const std::string& file_name)
 {
-    auto& row = renderer.previous.colours;
+    auto row = renderer.previous.colours;
     Read_Result result;
-    while ((result = output_handle->Read_Line(row)) == Read_Result::Row)
+    while ((result = output_handle->Read_Line(row)) == Read_Result::Row) {
+        renderer.continues_rows = true;
         for (int x = 0; x < options.screen_width; ++x)
             plot_pixel(x, output_handle->next_row - 1, row[x]);
+    }
     options.first_line = output_handle->next_row;
-
-    // The buffer is used again for every other row, and nothing overwrites its columns beside the window.
-    for (int x = 0; x < options.screen_width; ++x)
-        if (x < options.first_column || x >= options.last_column)
-            row[x] = {};
 
     output_handle->Close();
     if (result != Read_Result::End)
@@ -176,7 +174,12 @@ void Reload_Partial_Output(const std::string& file_name)
 
 void Render_Rows()
 {
-    for (int y = options.first_line - (options.Antialias ? 1 : 0); y < options.last_line; ++y)
+    if (options.first_line >= options.last_line)
+        return;
+    // Method 1 compares with the row above. A field may repeat it, and a file does not give colours back exactly.
+    if (options.Antialias || (renderer.continues_rows && !is_in_field(options.first_line)))
+        render_row(options.first_line - 1);
+    for (int y = options.first_line; y < options.last_line; ++y)
         if (options.Antialias || is_in_field(y))
             render_row(y);
         else

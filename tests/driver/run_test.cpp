@@ -141,6 +141,16 @@ TEST_F(RunTest, AContinuedFileImposesItsOwnSize)
     }
 }
 
+TEST_F(RunTest, AWindowThatEndsLeftOfAContinuedFileIsRefused)
+{
+    run("+W8 +H8 +SC5 +ER4");
+    const std::string begun = here.read("scene.tga");
+    const Outcome outcome = run("+W8 +H8 +EC4 +C");
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_THAT(outcome.messages, HasSubstr("columns 5 to 4) holds no pixel"));
+    EXPECT_EQ(here.read("scene.tga"), begun);
+}
+
 TEST_F(RunTest, AContinuedFrameLeavesTheFirstRowOfLaterFramesAlone)
 {
     run("+H6 +SR2 +KFF2 +EF1");

@@ -76,6 +76,18 @@ TEST_F(Output_Run, RowsThatAreThereAreNeitherTracedNorWrittenAgain)
     }
 }
 
+TEST_F(Output_Run, AContinuedFieldRepeatsItsLastRowExactly)
+{
+    // Heights are read back as the colours that hold their bytes.
+    workspace.write("scene.hcy", SCENE + "global_settings { hf_gray_16 }");
+    const Format& targa = Formats[0];
+    run(targa, "+UF");
+    const Picture whole = picture(targa);
+    for (const char* piece : {"+UF +ER7", "+UF +C +ER12", "+UF +C"})
+        run(targa, piece);
+    EXPECT_TRUE(picture(targa) == whole);
+}
+
 TEST_F(Output_Run, StandardOutputCarriesTheSamePicture)
 {
     const Picture whole = workspace.render(SCENE);

@@ -55,6 +55,12 @@ TEST_F(Text_Windows_Test, BecomePlainTextWithoutAScreen)
     Status_Line_Out("\r50%");
     Debug_Window_Out("\x1B[2J");
     EXPECT_EQ(host.printed, "hello\n\r50%←[2J");
+
+    host.printed.clear();
+    Status_Line_Out("Parsing...");
+    Warning_Window_Out("a line ");
+    Warning_Window_Out("of its own\n");
+    EXPECT_EQ(host.printed, "Parsing...\na line of its own\n");
 }
 
 TEST_F(Text_Windows_Test, ComeBackAfterTheDisplayWithTheFatalMessageEvenPastAShellOut)

@@ -45,6 +45,7 @@ struct Text_Windows {
     Text_Window* active_window = nullptr;  ///< the one of them that wrote last
     int next_tab_column = 2;
     int last_text_row = 0;
+    bool status_ends_plain_text = false; ///< and has not ended its line
 };
 
 /// Draws the empty frame and closes every window.

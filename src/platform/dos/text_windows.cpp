@@ -24,8 +24,17 @@ void print_plain(std::string_view text)
 void write(Text_Window& window, std::string_view text)
 {
     Window_Write(window, text);
-    if (!pc().host.has_text_screen())
-        print_plain(text);
+    if (pc().host.has_text_screen() || text.empty())
+        return;
+
+    // Without windows to part them, a warning or an error would run on from "Parsing...".
+    Text_Windows& windows = text_windows();
+    const bool is_complaint = &window == &windows.warnings || &window == &windows.fatal;
+    if (is_complaint && windows.status_ends_plain_text && !text.starts_with('\n'))
+        print_plain("\n");
+    print_plain(text);
+    windows.status_ends_plain_text =
+        &window == &windows.status_line && !text.ends_with('\n') && !text.ends_with("\n\r");
 }
 
 void write_unless_display_on(Text_Window& window, std::string_view text)
