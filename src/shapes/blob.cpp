@@ -12,9 +12,6 @@ constexpr Open_Range DEPTH_WINDOW{0.01, MAX_DISTANCE};
 constexpr double INSIDE_TOLERANCE = 1e-6;
 constexpr double ZERO_ROOT_TOLERANCE = 1e-11;
 
-/// The root solver takes a leading coefficient of this order for zero.
-constexpr double VANISHING_COEFFICIENT = 10 * EPSILON;
-
 /// An element that the ray in hand passes through.
 struct Met_Element {
     const Blob_Element* element;
@@ -88,47 +85,62 @@ bool may_have_root(const Quartic& c, const Closed_Range& range)
     return least < 0 && most > 0;
 }
 
-/// The coefficients of large elements are tiny. Measuring depth in a large unit brings them back to size.
+/// The solver's tolerances are absolute, and elements may be of any size. So depth is measured in the unit that makes
+/// the leading coefficient 1, unless that term has no weight within the range, as where a dent cancels it. The next
+/// may then be too weak for the closed form.
 Roots solve_field(Quartic c, const Closed_Range& range, bool sturm)
 {
-    const double unit = std::abs(c[0]) < VANISHING_COEFFICIENT ? std::max(range.high, 1.0) : 1;
+    const double leading = std::abs(c[0]);
+    const bool vanishes = leading * sqr(sqr(range.high)) < EPSILON;
+    const double unit = vanishes ? range.high : 1 / std::sqrt(std::sqrt(leading));
     double power = 1;
     for (int i = 3; i >= 0; --i)
         c[i] *= power *= unit;
 
     Roots in_range;
-    for (const double root : Find_Polynomial_Roots(c, sturm, ZERO_ROOT_TOLERANCE))
+    for (const double root : Find_Polynomial_Roots(c, sturm || vanishes, ZERO_ROOT_TOLERANCE))
         if (range.contains(root * unit))
             in_range.add(root * unit);
     return in_range;
 }
 
-/// The field less the threshold along a line, as its elements come and go.
+/// The field less the threshold along a line, as its elements come and go. Depths are measured from where the line last
+/// came out of empty space, which keeps the coefficients small.
 class Running_Field {
 public:
-    Running_Field(const Line& along, double threshold) : line(along), polynomial{0, 0, 0, 0, -threshold} {}
+    Running_Field(const Line& along, double level) : line(along), threshold(level) {}
 
     void pass(const Blob_Span_Event& event)
     {
+        if (active == 0) {
+            start = event.Depth;
+            polynomial = {0, 0, 0, 0, -threshold};
+        }
         auto& [element, own] = work.met[event.met];
         if (event.is_entry)
-            own = element_quartic(*element, line);
+            own = element_quartic(*element, {line.at(start), line.Direction});
         const int sign = event.is_entry ? 1 : -1;
         active += sign;
         for (std::size_t i = 0; i < own.size(); ++i)
             polynomial[i] += sign * own[i];
     }
 
-    Roots roots_in(const Closed_Range& range, bool sturm) const
+    Roots roots_between(double from, double to, bool sturm) const
     {
-        if (active == 0 || range.high - range.low < EPSILON || !may_have_root(polynomial, range))
+        const Closed_Range range{from - start, to - start};
+        if (active == 0 || to - from < EPSILON || !may_have_root(polynomial, range))
             return {};
-        return solve_field(polynomial, range, sturm);
+        Roots roots = solve_field(polynomial, range, sturm);
+        for (double& root : roots)
+            root += start;
+        return roots;
     }
 
 private:
     Line line;
-    Quartic polynomial;
+    double threshold;
+    double start = 0;
+    Quartic polynomial{};
     int active = 0;
 };
 
@@ -138,18 +150,14 @@ bool All_Blob_Intersections(const Blob& blob, const Ray& ray, Istack& hits)
     const Unit_Line local = to_unit_object_space(ray, blob.Trans);
     Collect_Blob_Intervals(*blob.Data, local);
     const std::span<const Blob_Span_Event> events = work.Intervals;
-    if (events.empty())
-        return false;
 
-    // Depths are measured from the first element on, which keeps the coefficients small.
-    const double start = events.front().Depth;
-    Running_Field field({local.at(start), local.Direction}, blob.Data->Threshold);
+    Running_Field field(local, blob.Data->Threshold);
     bool found = false;
     for (std::size_t i = 0; i + 1 < events.size() && (!found || blob.Type.has(CHILD_OBJECT)); ++i) {
         field.pass(events[i]);
         for (const double root :
-             field.roots_in({events[i].Depth - start, events[i + 1].Depth - start}, blob.Flags.has(STURM_FLAG))) {
-            const double depth = (root + start) / local.stretch;
+             field.roots_between(events[i].Depth, events[i + 1].Depth, blob.Flags.has(STURM_FLAG))) {
+            const double depth = root / local.stretch;
             found |= DEPTH_WINDOW.contains(depth) && push_unless_clipped(hits, blob, ray, depth);
         }
     }

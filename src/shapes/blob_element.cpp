@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "geometry/bounding_box.h"
 
+#include <limits>
+
 namespace halcyra {
 namespace {
 
@@ -19,68 +21,55 @@ Vector radial_part(const Blob_Element& element, const Vector& vector)
     return {vector.x, vector.y, element.Type == Cylinder ? 0 : vector.z};
 }
 
-/// The vector whose length is r, for a point within the element's reach. The planes that part a cylinder from its caps
-/// belong to the cylinder alone, or the field would be doubled there.
+/// Whether the element acts at a z, measured from its centre. The planes that part a cylinder from its caps belong to
+/// the cylinder alone, or the field would be doubled there.
+bool acts_at(const Blob_Element& element, double z)
+{
+    return element.Type == Cylinder ? Closed_Range{0, element.Length}.contains(z)
+        : element.Type == Start_Cap ? z < 0
+                                    : element.Type == Sphere || z > 0;
+}
+
+/// The vector whose length is r, for a point within the element's reach.
 std::optional<Vector> radial_offset(const Blob_Element& element, const Vector& point)
 {
     const Vector from_centre = in_own_space(element, point) - element.Centre;
-    const bool beside = element.Type == Cylinder ? Closed_Range{0, element.Length}.contains(from_centre.z)
-        : element.Type == Start_Cap              ? from_centre.z < 0
-                                                 : element.Type == Sphere || from_centre.z > 0;
     const Vector offset = radial_part(element, from_centre);
-    if (!beside || length_squared(offset) > element.Radius2)
+    if (!acts_at(element, from_centre.z) || length_squared(offset) > element.Radius2)
         return std::nullopt;
     return offset;
 }
 
 // The spans take a line of unit direction in the element's own space, measured from its centre.
 
-std::optional<Depth_Span> ball_span(const Blob_Element& element, const Line& line)
-{
-    const double b = dot(line.Initial, line.Direction);
-    const double discriminant = b * b - length_squared(line.Initial) + element.Radius2;
-    if (discriminant < EPSILON)
-        return std::nullopt;
-    const double half_chord = std::sqrt(discriminant);
-    return Depth_Span{-b - half_chord, -b + half_chord};
-}
+constexpr Depth_Span WHOLE_LINE{-BOUND_HUGE, BOUND_HUGE}, NO_SPAN{BOUND_HUGE, -BOUND_HUGE};
 
-std::optional<Depth_Span> cap_span(const Blob_Element& element, const Line& line)
+/// Where r is less than the radius.
+Depth_Span radial_span(const Blob_Element& element, const Line& line)
 {
-    const auto ball = ball_span(element, line);
-    if (!ball)
-        return std::nullopt;
-    const auto [entry, exit] = *ball;
-    const double outwards = element.Type == Start_Cap ? -1 : 1;
-    const bool enters_cap = outwards * line.at(entry).z > 0, leaves_cap = outwards * line.at(exit).z > 0;
-    if (!enters_cap && !leaves_cap)
-        return std::nullopt;
-    const double flat_side = -line.Initial.z / line.Direction.z;
-    return Depth_Span{enters_cap ? entry : flat_side, leaves_cap ? exit : flat_side};
-}
-
-std::optional<Depth_Span> cylinder_span(const Blob_Element& element, const Line& line)
-{
-    double entry = BOUND_HUGE, exit = -BOUND_HUGE;
-    const auto include = [&](double depth) {
-        entry = std::min(entry, depth);
-        exit = std::max(exit, depth);
-    };
-
     const Vector P = radial_part(element, line.Initial), D = radial_part(element, line.Direction);
-    const double a = length_squared(D), b = dot(P, D);
-    const double discriminant = b * b - (length_squared(P) - element.Radius2) * a;
-    if (a > EPSILON && discriminant > EPSILON)
-        for (const double root : {std::sqrt(discriminant), -std::sqrt(discriminant)})
-            if (const double depth = (-b + root) / a; Closed_Range{0, element.Length}.contains(line.at(depth).z))
-                include(depth);
+    const double a = length_squared(D), b = dot(P, D), c = length_squared(P) - element.Radius2;
+    if (a < sqr(EPSILON))
+        return c < 0 ? WHOLE_LINE : NO_SPAN;
+    const double discriminant = b * b - a * c;
+    if (discriminant < EPSILON * a)
+        return NO_SPAN;
+    const double root = std::sqrt(discriminant);
+    return {(-b - root) / a, (-b + root) / a};
+}
 
-    if (std::abs(line.Direction.z) > EPSILON)
-        for (const double end : {0.0, element.Length})
-            if (const double depth = (end - line.Initial.z) / line.Direction.z;
-                length_squared(P + depth * D) <= element.Radius2)
-                include(depth);
-    return Depth_Span{entry, exit};
+/// Where z is such that the element acts. A cylinder and its caps find the same depths for the planes between them, so
+/// that even a line within such a plane is always in one of them.
+Depth_Span axial_span(const Blob_Element& element, const Line& line)
+{
+    const double z = line.Initial.z, climb = line.Direction.z;
+    if (element.Type == Sphere || std::abs(climb) < EPSILON)
+        return acts_at(element, z) ? WHOLE_LINE : NO_SPAN;
+    const double near_plane = -z / climb;
+    const double far_plane = element.Type == Cylinder
+        ? (element.Length - z) / climb
+        : std::copysign(std::numeric_limits<double>::infinity(), element.Type == End_Cap ? climb : -climb);
+    return {std::min(near_plane, far_plane), std::max(near_plane, far_plane)};
 }
 
 /// The largest sum of magnitudes in a row of M·Mᵀ, which no eigenvalue of it exceeds.
@@ -128,17 +117,14 @@ std::optional<Depth_Span> Element_Span(const Blob_Element& element, const Line& 
 {
     Unit_Line local = element.Trans ? to_unit_object_space(line, *element.Trans) : Unit_Line{line, 1};
     local.Initial -= element.Centre;
-    const auto span = element.Type == Sphere ? ball_span(element, local)
-        : element.Type == Cylinder           ? cylinder_span(element, local)
-                                             : cap_span(element, local);
-    if (!span)
-        return std::nullopt;
+    const Depth_Span radial = radial_span(element, local), axial = axial_span(element, local);
 
     const auto in_blob_space = [&](double distance) {
         const double depth = distance / local.stretch;
         return depth < min_depth ? 0 : depth;
     };
-    const double entry = in_blob_space(span->entry), exit = in_blob_space(span->exit);
+    const double entry = in_blob_space(std::max(radial.entry, axial.entry));
+    const double exit = in_blob_space(std::min(radial.exit, axial.exit));
     if (!(entry < exit))
         return std::nullopt;
     return Depth_Span{entry, exit};

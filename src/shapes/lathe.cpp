@@ -7,8 +7,8 @@ namespace halcyra {
 namespace {
 
 // The roots of a band's equation come in pairs, which close up as a line becomes level.
-constexpr double SHALLOW_CLIMB = 0.1; ///< too close for the closed form, and for a height to tell a distance
-constexpr double LEVEL_CLIMB = 2e-4;  ///< too close for Sturm sequences
+constexpr double SHALLOW_CLIMB = 0.1; ///< too close for the root solver, and for a height to tell a distance
+constexpr double LEVEL_CLIMB = 2e-4;  ///< too close to be told apart at all
 
 constexpr double AXIS_TOLERANCE = 1e-5;
 
@@ -40,8 +40,15 @@ double distance_to_circle(const Line& line, const UV_Vect& point)
     return closest + std::copysign(half_chord, by_height - closest);
 }
 
-/// Any other line is at the height y(t) after (y(t) − P.y) / D.y, and meets the band if its distance from the axis is
-/// then x(t). The equation is that of the squares, times D.y².
+/// A line also enters and leaves a slender band at nearly the same height, though it climbs more steeply.
+bool has_close_roots(const Spline_Segment& segment, double climb)
+{
+    const double radius = std::abs(segment.u_range.high), height = segment.v_range.high - segment.v_range.low;
+    return std::abs(climb) * radius <= SHALLOW_CLIMB * std::max(radius, height);
+}
+
+/// A line that is not level is at the height y(t) after (y(t) − P.y) / D.y, and meets the band if its distance from the
+/// axis is then x(t). The equation is that of the squares, times D.y².
 template <int ORDER>
 void intersect_band(const Spline_Segment& segment, int index, Ring_Search& search)
 {
@@ -52,7 +59,8 @@ void intersect_band(const Spline_Segment& segment, int index, Ring_Search& searc
     const auto curve = segment.curve.truncated<ORDER>();
     const auto equation = excess(curve.mapped(&UV_Vect::u), curve.mapped(&UV_Vect::v));
     const double at_0 = excess(segment.start().u, segment.start().v), at_1 = excess(segment.end.u, segment.end.v);
-    for (const double t : zero_crossings(equation.K, at_0, at_1, search.sturm() || std::abs(D.y) <= SHALLOW_CLIMB))
+    for (const double t : has_close_roots(segment, D.y) ? close_zero_crossings(equation, at_0, at_1)
+                                                        : zero_crossings(equation.K, at_0, at_1, search.sturm()))
         search.offer(distance_to_circle(search.line(), curve(t)), {.i1 = index, .d1 = t});
 }
 

@@ -55,7 +55,7 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
     // The line meets the envelope where an end of the chord stands still, m′ ± w′ / 2√w = 0. Between two such places
     // the chord slides along the line if R < 0; otherwise it only grows or shrinks, and adds nothing to the longer one.
     const auto R = sqr(w.derivative()) - 4 * sqr(m.derivative()) * w;
-    Roots turns = inner_roots(R.K, true, ROOT_EPSILON);
+    Roots turns = close_zero_crossings(R, R(0), R(1));
     turns.add(1);
     Sweep_Passage passage = chord_at(0);
     for (double from = 0; const double to : turns) {

@@ -10,6 +10,9 @@ constexpr double NEGLIGIBLE_TERM = 1e-10;
 constexpr double WEAK_LEADING_TERM = 1e-3; ///< the closed forms divide by it, and lose most of their digits
 constexpr double JOINT_TOLERANCE = 1e-7;
 
+constexpr int MAX_NEWTON_STEPS = 50;
+constexpr double ROOT_PRECISION = 1e-12;
+
 double greatest_size(std::span<const double> K)
 {
     double greatest = 0;
@@ -68,6 +71,24 @@ Roots zero_crossings(std::span<const double> K, double at_0, double at_1, bool s
     if (negative != (at_1 < 0) && std::abs(at_1) < near_zero)
         crossings.add(1);
     return crossings;
+}
+
+double only_crossing(std::span<const double> K, Closed_Range range, bool starts_negative)
+{
+    double t = (range.low + range.high) / 2;
+    for (int i = 0; i < MAX_NEWTON_STEPS; ++i) {
+        double value = 0, slope = 0;
+        for (std::size_t power = K.size(); power-- > 0;) {
+            slope = slope * t + value;
+            value = value * t + K[power];
+        }
+        ((value < 0) == starts_negative ? range.low : range.high) = t;
+        const double newton = t - value / slope;
+        const double previous = std::exchange(t, range.contains(newton) ? newton : (range.low + range.high) / 2);
+        if (std::abs(t - previous) < ROOT_PRECISION)
+            break;
+    }
+    return t;
 }
 
 } // namespace halcyra

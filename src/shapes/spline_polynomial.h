@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "core/polynomial_roots.h"
+#include "shapes/bezier_curve.h"
 
 #include <array>
 #include <functional>
@@ -120,6 +121,40 @@ Roots inner_roots(std::span<const double> K, bool sturm, double epsilon);
 /// The caller gives the values at 0 and 1. Where two pieces of a spline are given the same value at their joint, a
 /// crossing there is found in exactly one of them, and a touch in both or neither.
 Roots zero_crossings(std::span<const double> K, double at_0, double at_1, bool sturm);
+
+/// The one t in a range at which a polynomial changes its sign, by Newton's method kept within that range.
+double only_crossing(std::span<const double> K, Closed_Range range, bool starts_negative);
+
+/// Halves a polynomial's Bézier form over a range until each part's control values change their sign at most once.
+template <std::size_t SIZE>
+void isolate_crossings(std::span<const double> K, const Bezier_Curve<double, SIZE>& values, const Closed_Range& range,
+                       Roots& crossings)
+{
+    constexpr double NARROWEST_RANGE = 1e-12;
+    int changes = 0;
+    for (std::size_t i = 1; i < SIZE; ++i)
+        changes += (values[i] < 0) != (values[i - 1] < 0);
+    if (changes > 1 && range.high - range.low > NARROWEST_RANGE) {
+        const auto [left, right] = split_curve(values, 0.5);
+        const double middle = (range.low + range.high) / 2;
+        isolate_crossings(K, left, {range.low, middle}, crossings);
+        isolate_crossings(K, right, {middle, range.high}, crossings);
+    } else if (changes % 2 == 1) {
+        crossings.add(only_crossing(K, range, values.front() < 0));
+    }
+}
+
+/// As zero_crossings, for crossings so close together that the root solver would take them for a touch.
+template <int ORDER>
+Roots close_zero_crossings(const Polynomial<ORDER>& p, double at_0, double at_1)
+{
+    auto values = control_values(p);
+    values.front() = at_0;
+    values.back() = at_1;
+    Roots crossings;
+    isolate_crossings(p.K, values, {0, 1}, crossings);
+    return crossings;
+}
 
 inline Closed_Range range_of(std::initializer_list<double> values)
 {

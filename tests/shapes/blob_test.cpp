@@ -1,3 +1,4 @@
+#include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
@@ -31,6 +32,37 @@ TEST(Blob, ACylinderIsNoThickerWhereItsCapsBegin)
     for (const double z : {0.0, 1.0}) {
         EXPECT_TRUE(Inside_Object({0.99, 0, z}, *rod));
         EXPECT_FALSE(Inside_Object({1.01, 0, z}, *rod));
+    }
+}
+
+TEST(Blob, NoRaySlipsBetweenACylinderAndItsCaps)
+{
+    const auto rod = object_from_text("blob { threshold 2.25 cylinder { -y, y, 2, 4 } }");
+    for (const double y : {-1.0, 1.0})
+        for (const Vector& direction : {Vector{1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.6, 0, -0.8}})
+            for (const double away : {5.5, 7.0}) {
+                const auto depths = depths_along(*rod, {Vector{0, y, 0} - away * direction, direction});
+                ASSERT_FALSE(depths.empty()) << y << direction;
+                EXPECT_NEAR(depths.front(), away - 1, 1e-6) << y << direction;
+            }
+}
+
+TEST(Blob, IsHitWhereItsInsideEndsAtAnySizeAndBesideADent)
+{
+    for (const std::string size : {"0.01", "1", "100"}) {
+        const auto blob =
+            object_from_text("#declare S = " + size
+                             + "; blob { threshold 0.3 sphere { 0, S, 1 }"
+                               "sphere { 0.9 * S * x, S, -1 } cylinder { 0, -S * x, S / 2, 1 } scale 1 / S }");
+        for (int i = 0; i < 2000; ++i) {
+            const Vector through{0.3 * std::sin(i) - 0.1, 0, 0.2 * std::sin(2.3 * i)};
+            const Vector direction = normalised({i % 2 ? 1e-9 : std::sin(3.7 * i), 1, 0});
+            const Line ray{through - 5 * direction, direction};
+            const auto depths = depths_along(*blob, ray);
+            ASSERT_FALSE(depths.empty()) << size << through;
+            ASSERT_FALSE(Inside_Object(ray.at(depths.front() - 1e-4), *blob)) << size << through;
+            ASSERT_TRUE(Inside_Object(ray.at(depths.front() + 1e-4), *blob)) << size << through;
+        }
     }
 }
 

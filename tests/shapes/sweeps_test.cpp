@@ -103,6 +103,23 @@ TEST(Sweeps, TheClosedFormsFindWhatSturmSequencesFind)
     }
 }
 
+TEST(Sweeps, SlenderOnesHaveNoGapAtEyeLevelAndDoNotShadowThemselves)
+{
+    for (const std::string text :
+         {"lathe { bezier_spline 4, <0.05, -1>, <0.03, -0.9>, <0.06, 0.2>, <0.04, 1> }",
+          "sphere_sweep { catmull_rom_spline_sphere_sweep, 4, <0, -9, 0>, 0.03, <0, -2, 0>, 0.03, <0, 3, 0>, 0.04,"
+          "<0.1, 4, 0>, 0.02 }"}) {
+        const auto rod = shape(text);
+        for (const double climb : {3e-4, 1e-3, 1e-2, 0.5})
+            for (double y = -0.9; y < 0.9; y += 0.03) {
+                const Vector direction{1, climb, 0};
+                const auto hits = hits_along(*rod, {Vector{0, y, 0.01} - 5 * direction, direction});
+                ASSERT_THAT(hits, SizeIs(2)) << text << climb << ' ' << y;
+                ASSERT_THAT(hits_along(*rod, {hits[0].IPoint, {-1, -0.3, 0.2}}), IsEmpty()) << text << y;
+            }
+    }
+}
+
 TEST(Sweeps, AJointIsCrossedOnce)
 {
     // The last corner misses the first by rounding.
