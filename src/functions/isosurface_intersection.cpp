@@ -3,9 +3,9 @@
 #include "functions/evaluation.h"
 #include "functions/isosurface.h"
 #include "geometry/box.h"
+#include "geometry/shadow_rays.h"
 #include "geometry/shape.h"
 #include "geometry/sphere.h"
-#include "render/shadows.h"
 
 namespace halcyra {
 namespace {

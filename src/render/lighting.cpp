@@ -1,5 +1,6 @@
 #include "render/lighting.h"
 
+#include "geometry/shadow_rays.h"
 #include "render/frame.h"
 #include "textures/noise.h"
 #include "textures/random.h"

@@ -9,9 +9,6 @@
 
 namespace halcyra {
 
-/// True while a surface point is tested for shadow.
-inline bool Shadow_Test_Active = false;
-
 /// A light, a texture or a layer that weighs less than this is left out.
 constexpr double NEGLIGIBLE_SHARE = 0.003;
 
