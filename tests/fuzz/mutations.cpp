@@ -34,6 +34,11 @@ bool is_word(std::string_view token)
     return std::isalpha(static_cast<unsigned char>(token.front()));
 }
 
+auto same_as(std::string_view model)
+{
+    return [=](std::string_view token) { return token == model; };
+}
+
 /// Words, numbers and single other characters, as views of the text.
 Tokens tokens_of(std::string_view text)
 {
@@ -81,6 +86,14 @@ std::string_view item_at(const Tokens& tokens, std::size_t first)
     return run_of(tokens, first, last);
 }
 
+/// Something in angle brackets, or else some token.
+std::string_view pick_vector(const Tokens& tokens, Random& random)
+{
+    const std::size_t first = pick(tokens, same_as("<"), random);
+    const auto last = std::find(tokens.begin() + first, tokens.end(), ">");
+    return run_of(tokens, first, tokens[first] == "<" ? last - tokens.begin() : first);
+}
+
 std::string replaced(const std::string& text, std::string_view part, std::string_view replacement)
 {
     return std::string(text).replace(part.data() - text.data(), part.size(), replacement);
@@ -95,12 +108,14 @@ std::string with_changed_token(const std::string& text, std::span<const std::str
         return text;
     const std::size_t word = pick(tokens, is_word, random), first = random() % tokens.size();
     const std::string_view run = run_of(tokens, first, first + random() % LONGEST_RUN), item = item_at(tokens, word);
-    switch (random() % 12) {
+    switch (random() % 13) {
     case 0: return replaced(text, run, "");
     case 1: return replaced(text, run, std::string(run) + ' ' + std::string(run));
     case 2: return replaced(text, item, "");
     case 3: return replaced(text, tokens[word], any_of(words, random));
     case 4: return replaced(text, tokens[word], any_of(words, random) + ' ' + std::string(tokens[word]));
+    case 5: return replaced(text, pick_vector(tokens, random), pick_vector(tokens, random));
+    case 6: return replaced(text, pick_vector(tokens, random), any_of(AWKWARD_NUMBERS, random));
     default: return replaced(text, tokens[pick(tokens, is_number, random)], any_of(AWKWARD_NUMBERS, random));
     }
 }
@@ -114,7 +129,6 @@ std::string with_grafted_item(const std::string& text, const std::string& donor,
     // What follows a token in the donor is likely to be in place after the same token here.
     const std::size_t start = pick(offered, is_word, random);
     const std::string item = ' ' + std::string(item_at(offered, start)) + ' ';
-    const auto same_as = [](std::string_view model) { return [=](std::string_view token) { return token == model; }; };
     switch (random() % 4) {
     case 0: return text + item;
     case 1: return replaced(text, item_at(tokens, pick(tokens, same_as(offered[start]), random)), item);

@@ -10,7 +10,7 @@ namespace halcyra {
 
 using Random = std::minstd_rand;
 
-/// Puts an awkward number for a number or one of `words` for a word, or drops or repeats a few tokens.
+/// Puts an awkward value for a number or a vector, or one of `words` for a word; or drops or repeats a few tokens.
 std::string with_changed_token(const std::string& text, std::span<const std::string> words, Random& random);
 
 /// Puts a statement or an item of `donor` at a like place in `text`.
