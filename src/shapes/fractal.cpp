@@ -14,6 +14,9 @@ constexpr double RESOLUTION = 1e-7;
 /// Takes a ray that starts at such a hit out of the set.
 constexpr double NUDGE = 2 * RESOLUTION;
 
+/// A ray that starts at a hit on the bounding sphere may take far longer than that to leave it, at a low angle.
+constexpr double SHORTEST_PATH = 1e-4;
+
 constexpr double LARGEST_QUATERNION_RADIUS = 2;
 constexpr double HYPERCOMPLEX_RADIUS = 4;
 
@@ -80,7 +83,7 @@ bool All_Fractal_Intersections(const Fractal& fractal, const Ray& ray, Istack& h
     // keeps just within it: on it, rounding would decide whether an orbit has escaped.
     const double start = std::max(span->entry, 0.0) + RESOLUTION;
     const double end = std::min(span->exit - RESOLUTION - start, 2 * std::sqrt(fractal.set.Bailout));
-    if (!(end > NUDGE))
+    if (!(end > SHORTEST_PATH))
         return false;
     const Line path{local.at(start), local.Direction};
 

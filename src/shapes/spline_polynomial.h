@@ -1,6 +1,7 @@
 // Polynomials in a parameter that runs from 0 to 1, as the pieces of a spline are: their algebra and their roots.
 #pragma once
 
+#include "core/counters.h"
 #include "core/numbers.h"
 #include "core/polynomial_roots.h"
 #include "shapes/bezier_curve.h"
@@ -148,6 +149,7 @@ void isolate_crossings(std::span<const double> K, const Bezier_Curve<double, SIZ
 template <int ORDER>
 Roots close_zero_crossings(const Polynomial<ORDER>& p, double at_0, double at_1)
 {
+    count(Counter::Roots_Tested);
     auto values = control_values(p);
     values.front() = at_0;
     values.back() = at_1;

@@ -1,6 +1,7 @@
 #include "shapes/fractal.h"
 
 #include "core/numbers.h"
+#include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
@@ -62,13 +63,16 @@ TEST(Fractal, EveryFunctionIsHitWhereItsInsideEnds)
     }
 }
 
-TEST(Fractal, ASetThatFillsItsBoundingSphereHasNoHoles)
+TEST(Fractal, ASetThatFillsItsBoundingSphereHasNoHolesAndDoesNotShadowItself)
 {
     const auto ball = fractal_with("hypercomplex asinh");
     const auto hits = hits_of_fan(*ball);
     ASSERT_EQ(hits.size(), 2 * 25U);
-    for (const auto& [ray, hit] : hits)
+    for (const auto& [ray, hit] : hits) {
         EXPECT_NEAR(length(hit.IPoint), 4, 1e-6);
+        const Vector outwards = hit.IPoint / 4, low_light = cross(outwards, {0, 1, 0}) + 0.05 * outwards;
+        EXPECT_THAT(depths_along(*ball, {hit.IPoint, low_light}), testing::IsEmpty());
+    }
 }
 
 /// The surface is where the last value but one escapes, and the normal is taken from the last: so the normal of n
