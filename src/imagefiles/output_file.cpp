@@ -25,9 +25,19 @@ bool release(Output_File_Handle& handle)
     Fatal_Error("Error writing %s output data to %s.\n", handle.format.name, handle.file_name.c_str());
 }
 
+/// What a full disk has cut short is taken back, so that the trace can be continued once there is room.
+bool write_whole_rows(Output_File_Handle& handle)
+{
+    const auto size_before = handle.file ? file_size(*handle.file) : std::nullopt;
+    const bool written = write_buffer(handle.buffer, *handle.stream);
+    if (!written && size_before)
+        truncate_file(*handle.file, *size_before);
+    return written;
+}
+
 void flush(Output_File_Handle& handle)
 {
-    if (!write_buffer(handle.buffer, *handle.stream))
+    if (!write_whole_rows(handle))
         write_failed(handle);
 }
 
@@ -103,7 +113,7 @@ void Output_File_Handle::Close()
     if (!stream)
         return;
 
-    const bool written = write_buffer(buffer, *stream);
+    const bool written = write_whole_rows(*this);
     if (release(*this) && written)
         return;
     if (format.close_error)

@@ -111,6 +111,17 @@ TEST_F(Output_Run, AFailedWriteIsNeverASuccess)
     }
 }
 
+TEST_F(Output_Run, ATraceThatFilledTheDiskCanBeContinued)
+{
+    const Picture whole = workspace.render(SCENE);
+    for (const Format& format : Formats)
+        for (const char* buffering : {"", "+B64"}) {
+            workspace.shell("(trap '' XFSZ; ulimit -f 1; " + command(format, buffering) + ") 2>&1 | cat");
+            EXPECT_EQ(run(format, "+C").exit_code, 0) << format.letter << buffering;
+            EXPECT_TRUE(picture(format) == whole) << format.letter << buffering;
+        }
+}
+
 TEST_F(Output_Run, ATemporaryPngIsTakenUpOnlyWhenItStandsAlone)
 {
     const Format& png = Formats[3];

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace halcyra {
 namespace {
@@ -53,6 +54,11 @@ std::optional<std::uint64_t> file_size(std::FILE& file)
     if (!S_ISREG(status.st_mode))
         return std::nullopt;
     return status.st_size;
+}
+
+bool truncate_file(std::FILE& file, std::uint64_t size)
+{
+    return ftruncate(fileno(&file), static_cast<off_t>(size)) == 0;
 }
 
 bool remove_file(std::string_view path)

@@ -28,6 +28,8 @@ File open_file(std::string_view path, const char* mode);
 /// None for a pipe or a device.
 std::optional<std::uint64_t> file_size(std::FILE& file);
 
+bool truncate_file(std::FILE& file, std::uint64_t size);
+
 bool remove_file(std::string_view path);
 bool rename_file(std::string_view from, std::string_view to);
 
