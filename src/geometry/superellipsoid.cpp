@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "geometry/shape.h"
+#include "geometry/clearance.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ constexpr Open_Range DEPTH_WINDOW{1e-4, MAX_DISTANCE};
 constexpr double BBOX_HALF_SIDE = 1.0001;
 constexpr int MAX_STEPS = 20;
 constexpr double FIRST_STEP = 1e-4; ///< as a share of the interval
+constexpr double DOUBT = 1e-11;     ///< how near to a root the sign of the function must be worked out
 constexpr double HIGHEST_MULTIPLIED_POWER = 6;
 
 /// The normals of the planes of symmetry.
@@ -53,6 +55,12 @@ struct Sample {
     bool on_surface() const { return std::abs(value) < ZERO_TOLERANCE; }
     bool opposes(const Sample& other) const { return value * other.value < 0; }
 };
+
+/// From the second of two samples to where the line through both crosses zero.
+double secant_stride(const Sample& older, const Sample& newer)
+{
+    return (newer.distance - older.distance) * newer.value / (older.value - newer.value);
+}
 
 /// The shape's function along a line in its own space.
 struct Profile {
@@ -107,6 +115,33 @@ private:
     std::size_t size = 0;
 };
 
+/// A short range outside which the function is known to have the sign of the nearer of two opposed samples.
+///
+/// A line enters a convex shape once and leaves it once, so any way of finding the root will do. The secant method is
+/// quick on the p2-th root of the function's sum, which grows in proportion to the distance from the centre.
+Closed_Range range_in_doubt(const Profile& profile, const Sample& a, const Sample& b)
+{
+    const Vector& power = profile.shape.Power;
+    if (power.x < 1 || power.z < 1)
+        return {a.distance, b.distance};
+
+    const auto straightened = [&](const Sample& sample) {
+        return Sample{sample.distance, std::pow(sample.value + 1, 1 / power.z) - 1};
+    };
+    Sample older = straightened(a), newer = straightened(b);
+    for (int step = 0; step < MAX_STEPS; ++step) {
+        const double stride = secant_stride(older, newer), root = newer.distance + stride;
+        if (!(std::abs(stride) > DOUBT)) {
+            const Sample before = profile.at(root - DOUBT), past = profile.at(root + DOUBT);
+            if (before.opposes(b) && past.opposes(a))
+                return {before.distance, past.distance};
+            break;
+        }
+        older = std::exchange(newer, straightened(profile.at(root)));
+    }
+    return {a.distance, b.distance};
+}
+
 /// The root between two samples of opposite sign. Each step cuts the bracket in the middle, and at the share at which
 /// the chord between the two given samples crosses zero.
 double solve_sq_hit1(const Profile& profile, const Sample& a, const Sample& b)
@@ -116,11 +151,19 @@ double solve_sq_hit1(const Profile& profile, const Sample& a, const Sample& b)
     if (b.on_surface())
         return b.distance;
 
+    // Only the signs matter, and most of them are known without working out any powers.
+    const Closed_Range doubt = range_in_doubt(profile, a, b);
+    const auto sign_at = [&](double distance) {
+        return distance < doubt.low ? Sample{distance, a.value}
+            : distance > doubt.high ? Sample{distance, b.value}
+                                    : profile.at(distance);
+    };
+
     const double share = std::abs(a.value) / std::abs(b.value - a.value);
     double low = a.distance, high = b.distance;
     for (int step = 0; step < MAX_STEPS; ++step) {
-        const Sample chord = profile.at(low + share * (high - low));
-        const Sample middle = profile.at((low + high) / 2);
+        const Sample chord = sign_at(low + share * (high - low));
+        const Sample middle = sign_at((low + high) / 2);
         if (std::isnan(chord.value))
             Fatal_Error("internal failure in function solve_sq_hit1: %d, %g, %g, %g", step, a.value, b.value,
                         chord.value);
@@ -152,7 +195,7 @@ std::optional<double> find_superellipsoid_root(const Profile& profile, const Sam
         if (trial.on_surface())
             return distance;
 
-        const double stride = (distance - previous.distance) * trial.value / (previous.value - trial.value);
+        const double stride = secant_stride(previous, trial);
         if (!(std::abs(trial.value) < std::abs(previous.value)) || std::abs(stride) > span)
             break;
         previous = trial;
@@ -186,6 +229,8 @@ bool All_Superellipsoid_Intersections(const Superellipsoid& shape, const Ray& ra
     if (shape.Flags.has(DEGENERATE_FLAG))
         return false;
     count(Counter::Superellipsoid_Tests);
+    if (passes_clear_of_origin(to_object_space(ray, shape.Trans), length_squared(uniform_vector(1))))
+        return false;
     const Unit_Line local = to_unit_object_space(ray, shape.Trans);
     const auto span = intersect_unit_cube(local);
     if (!span)

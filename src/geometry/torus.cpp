@@ -2,6 +2,7 @@
 
 #include "core/polynomial_roots.h"
 #include "geometry/shape.h"
+#include "geometry/clearance.h"
 
 #include <algorithm>
 
@@ -72,6 +73,8 @@ bool All_Torus_Intersections(const Torus& torus, const Ray& ray, Istack& hits)
         return false;
     count(Counter::Torus_Tests);
     count(Counter::Torus_Bound_Tests);
+    if (passes_clear_of_origin(to_object_space(ray, torus.Trans), sqr(torus.R + torus.r) + sqr(torus.r)))
+        return false;
     const Unit_Line local = to_unit_object_space(ray, torus.Trans);
     if (!counted(Counter::Torus_Bound_Hits, torus_bound_test(torus, local)))
         return false;
