@@ -56,8 +56,8 @@ void Collect_Blob_Intervals(const Blob_Data& data, const Line& line)
     const auto meets = [&](const Sphere_Tree_Node& node) {
         const Vector to_centre = node.Centre - line.Initial;
         count(Counter::Blob_Bound_Tests);
-        return counted(Counter::Blob_Bound_Hits,
-                       length_squared(to_centre) - sqr(dot(to_centre, line.Direction)) <= node.Radius2);
+        const double nearest = std::max(dot(to_centre, line.Direction), 0.0); // what lies behind the start is not met
+        return counted(Counter::Blob_Bound_Hits, length_squared(to_centre) - sqr(nearest) <= node.Radius2);
     };
     visit_elements(data, meets, [&](const Blob_Element& element) {
         count(Counter::Blob_Component_Tests);

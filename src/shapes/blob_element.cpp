@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "geometry/bounding_box.h"
+#include "geometry/clearance.h"
 
 #include <limits>
 
@@ -72,6 +73,14 @@ Depth_Span axial_span(const Blob_Element& element, const Line& line)
     return {std::min(near_plane, far_plane), std::max(near_plane, far_plane)};
 }
 
+/// The sphere around a cylinder is mostly empty, so most lines that come this far miss. Takes the blob's space.
+bool passes_clear_of_axis(const Blob_Element& cylinder, const Line& line)
+{
+    const auto [start, direction] = to_object_space(line, *cylinder.Trans);
+    return passes_clear_of_origin({radial_part(cylinder, start - cylinder.Centre), radial_part(cylinder, direction)},
+                                  cylinder.Radius2);
+}
+
 /// The largest sum of magnitudes in a row of M·Mᵀ, which no eigenvalue of it exceeds.
 double squared_stretch_bound(const Matrix& m)
 {
@@ -115,6 +124,8 @@ Vector Element_Gradient(const Blob_Element& element, const Vector& point)
 
 std::optional<Depth_Span> Element_Span(const Blob_Element& element, const Line& line, double min_depth)
 {
+    if (element.Type == Cylinder && passes_clear_of_axis(element, line))
+        return std::nullopt;
     Unit_Line local = element.Trans ? to_unit_object_space(line, *element.Trans) : Unit_Line{line, 1};
     local.Initial -= element.Centre;
     const Depth_Span radial = radial_span(element, local), axial = axial_span(element, local);
