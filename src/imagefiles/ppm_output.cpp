@@ -8,6 +8,7 @@ namespace {
 
 constexpr int MAXIMUM = 255;
 constexpr std::size_t PIXEL_SIZE = 3;
+constexpr int WIDEST_ON_TRUST = 65535;
 
 bool Write_PPM_Header(Output_File_Handle& handle)
 {
@@ -27,13 +28,19 @@ void Write_PPM_Line(Output_File_Handle& handle, std::span<const Colour> row)
     }
 }
 
+/// A file that has not one row to show for a vast width is not believed: its rows would take all memory.
+bool is_credible(int width, const Byte_Reader& rows)
+{
+    return width <= WIDEST_ON_TRUST || rows.remaining() / PIXEL_SIZE >= static_cast<std::size_t>(width);
+}
+
 /// The file records no window: its rows count from 0, and the columns are those that the options give.
 bool Continue_PPM_File(Output_File_Handle& handle)
 {
     if (!load_earlier_file(handle))
         return false;
     const Portable_Map_Header header = read_portable_map_header(*handle.read_back);
-    return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete
+    return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete && is_credible(header.width, *handle.read_back)
         && adopt_window(handle, {header.width, header.height});
 }
 

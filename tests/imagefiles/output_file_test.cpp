@@ -264,6 +264,7 @@ TEST_F(Output_File, TellsDamagedRowsFromUnknownFiles)
         {'p', "P6 1 1 255 abcdef", Read_Result::End, 1},
         {'p', "P6 1 2 255 abcd", Read_Result::Damaged, 1},
         {'p', "P6 0 2 255 ", {}},
+        {'p', "P6 222222225 2 255 abc", {}},
         {'p', "P6 1 2 15 ", {}},
         {'p', "P3 1 2 255 ", {}},
         {'t', targa + "\201abc\200abc", Read_Result::Damaged, 1},
