@@ -22,6 +22,9 @@ namespace {
 /// Gammas that differ by less need no correction.
 constexpr double GAMMA_TOLERANCE = 0.1;
 
+/// Each wave has a record.
+constexpr int MOST_WAVES = 1'000'000;
+
 constexpr double UNLIMITED = std::numeric_limits<double>::infinity();
 constexpr Closed_Range POSITIVE{std::numeric_limits<double>::denorm_min(), UNLIMITED};
 constexpr Closed_Range NOT_NEGATIVE{0, UNLIMITED};
@@ -106,6 +109,8 @@ void parse_grey_output()
 void parse_number_of_waves()
 {
     Number_Of_Waves = parse_integer();
+    if (Number_Of_Waves > MOST_WAVES)
+        Fatal_Error("Too many waves (at most %d).", MOST_WAVES);
     if (Number_Of_Waves < 1) {
         Scene_Warning(0, "Illegal Value: Number_Of_Waves = 0. Changed to 1.");
         Number_Of_Waves = 1;

@@ -94,6 +94,14 @@ std::vector<std::string> arguments_for(const std::string& input)
     return arguments;
 }
 
+/// A huge picture or pattern image needs its memory, so asking for that is no finding.
+bool sets_a_picture_size(const std::string& input)
+{
+    const auto mentions = [&](std::string_view text) { return input.find(text) != input.npos; };
+    return fuzzing.target->name == "options"
+        || (fuzzing.target->name == "scene" && (mentions(SWITCHES_MARK) || mentions("pattern")));
+}
+
 /// Keeps one input for each stretch of code in which a run was cut off: only a person can tell a hang from a long job.
 void keep_slow_input(const std::string& input, std::size_t place)
 {
@@ -132,7 +140,8 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
     constexpr int KEEP_IF_NEW = 0, DISCARD = -1;
     const std::string input = text_of(data, size);
     std::ofstream(fuzzing.scratch / fuzzing.target->file, std::ios::binary) << input;
-    const Sandbox_Outcome outcome = run_in_sandbox(arguments_for(input), fuzzing.target->time_limit);
+    const Sandbox_Outcome outcome =
+        run_in_sandbox(arguments_for(input), {fuzzing.target->time_limit, sets_a_picture_size(input)});
     if (outcome.exit_code)
         return KEEP_IF_NEW;
     keep_slow_input(input, outcome.place);

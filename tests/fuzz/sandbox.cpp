@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long RETRY_MICROSECONDS = 1000;
+constexpr std::size_t HUGE_BLOCK = 64 << 20;
 
 struct Segment {
     std::uintptr_t start = 0;
@@ -41,6 +42,7 @@ struct {
     Segment code, variables;
     std::vector<std::byte> fresh_variables;
 
+    Sandbox_Limits limits;
     sigjmp_buf way_out;
     Sandbox_Outcome outcome;
     std::unordered_set<const volatile void*> blocks;
@@ -173,7 +175,7 @@ void open_sandbox(const fs::path& scratch, const fs::path& assets)
     sigaction(SIGPROF, &action, nullptr);
 }
 
-Sandbox_Outcome run_in_sandbox(std::vector<std::string> arguments, std::chrono::microseconds time_limit)
+Sandbox_Outcome run_in_sandbox(std::vector<std::string> arguments, const Sandbox_Limits& limits)
 {
     std::vector<char*> words;
     for (std::string& argument : arguments)
@@ -182,7 +184,8 @@ Sandbox_Outcome run_in_sandbox(std::vector<std::string> arguments, std::chrono::
     // Before the run and not after it, since the coverage counters are among the variables.
     copy_unchecked(sandbox.variables.address(), sandbox.fresh_variables.data(), sandbox.variables.size);
     if (sigsetjmp(sandbox.way_out, 0) == 0) {
-        set_timer(time_limit);
+        sandbox.limits = limits;
+        set_timer(limits.time);
         program_runs = true;
         sandbox.main(static_cast<int>(words.size()), words.data());
     }
@@ -227,6 +230,11 @@ int __wrap_remove(const char* name)
 int __wrap_rename(const char* from, const char* to)
 {
     return std::rename(confined(from).c_str(), confined(to).c_str());
+}
+
+void* __wrap_malloc(std::size_t size)
+{
+    return sandbox.limits.refuses_huge_blocks && size >= HUGE_BLOCK ? nullptr : std::malloc(size);
 }
 
 /// The emulated PC's memories. They are hardly touched, and AddressSanitizer would spend most of a run on them.

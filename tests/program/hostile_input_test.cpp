@@ -26,5 +26,10 @@ TEST(Hostile_Input, ExtremeNumbersStillGiveAPicture)
     }
 }
 
+TEST(Hostile_Input, ACountAloneTakesNoMemory)
+{
+    expect_errors({{"global_settings { number_of_waves 1e308 } sphere { 0, 1 normal { waves 1 } }", "Too many waves"}});
+}
+
 } // namespace
 } // namespace halcyra
