@@ -46,7 +46,7 @@ Values truth_text(bool on)
 std::string escaped(std::string text)
 {
     for (std::size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 2))
-        text.replace(at, 2, "\\;");
+        std::ranges::copy(std::string_view("\\;"), &text[at]);
     return text;
 }
 

@@ -70,31 +70,34 @@ struct Priority_Queue_Entry {
     const BBox_Tree_Node* Node;
 };
 
-/// The entries of all the queues in use, the newest queue's last. It keeps its room from ray to ray.
-inline Tracked_Vector<Priority_Queue_Entry, "priority queue"> BBox_Queue;
+using Queue_Room = Tracked_Vector<Priority_Queue_Entry, "priority queue">;
 
-inline void Free_BBox_Queue()
-{
-    BBox_Queue = decltype(BBox_Queue)();
-}
+/// The room for each level of searches within searches (a mesh in the scene). It is kept from ray to ray.
+struct Queue_Rooms {
+    Tracked_Vector<Queue_Room, "priority queue"> levels;
+    std::size_t in_use = 0;
+};
 
-/// Nodes by their entry depth, in a binary heap. It is a local variable of one search: a search that starts inside
-/// another (a mesh in the scene) has a queue of its own, and the outer queue must rest until that one is gone.
+inline Queue_Rooms BBox_Queue;
+
+void Free_BBox_Queue();
+
+/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
 class Priority_Queue {
 public:
-    Priority_Queue() = default;
+    Priority_Queue() : heap(level < BBox_Queue.levels.size() ? BBox_Queue.levels[level] : enlarged_room(level)) {}
     Priority_Queue(const Priority_Queue&) = delete;
     Priority_Queue& operator=(const Priority_Queue&) = delete;
-    ~Priority_Queue() { BBox_Queue.erase(BBox_Queue.begin() + base, BBox_Queue.end()); }
+    ~Priority_Queue() { BBox_Queue.in_use = level; }
 
-    bool empty() const { return BBox_Queue.size() == base; }
-    double least_depth() const { return BBox_Queue[base].Depth; }
+    bool empty() const { return size == 0; }
+    double least_depth() const { return heap[0].Depth; }
 
     void insert(Priority_Queue_Entry entry)
     {
-        std::size_t hole = BBox_Queue.size() - base;
-        BBox_Queue.push_back(entry);
-        Priority_Queue_Entry* const heap = BBox_Queue.data() + base;
+        if (size == heap.size())
+            heap = enlarged_room(level);
+        std::size_t hole = size++;
         for (; hole > 0 && heap[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
             heap[hole] = heap[(hole - 1) / 2];
         heap[hole] = entry;
@@ -102,9 +105,8 @@ public:
 
     const BBox_Tree_Node& take_nearest()
     {
-        Priority_Queue_Entry* const heap = BBox_Queue.data() + base;
         const BBox_Tree_Node& nearest = *heap[0].Node;
-        const std::size_t last = BBox_Queue.size() - base - 1;
+        const std::size_t last = --size;
         const Priority_Queue_Entry moved = heap[last];
 
         std::size_t hole = 0;
@@ -117,47 +119,55 @@ public:
             hole = child;
         }
         heap[hole] = moved;
-        BBox_Queue.pop_back();
         return nearest;
     }
 
 private:
-    std::size_t base = BBox_Queue.size();
+    static Queue_Room& enlarged_room(std::size_t level);
+
+    std::size_t level = BBox_Queue.in_use++;
+    std::span<Priority_Queue_Entry> heap;
+    std::size_t size = 0;
 };
 
-/// Queues a node whose box the ray meets no later than at `limit`. A ray that starts inside gives a negative depth.
-inline void enqueue_if_hit(Priority_Queue& queue, const BBox_Tree_Node& node, const Ray_Info& ray,
-                           double limit = BOUND_HUGE)
+/// Queues the nodes whose boxes the ray meets no later than at `limit`. A ray that starts inside gives a negative
+/// depth.
+template <class Nodes>
+void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
 {
-    if (node.Infinite) {
-        queue.insert({-MAX_DISTANCE, &node});
-        return;
+    std::uint64_t tests = 0, hits = 0;
+    for (const BBox_Tree_Node& node : nodes) {
+        if (node.Infinite) {
+            queue.insert({-MAX_DISTANCE, &node});
+            continue;
+        }
+        ++tests;
+        const auto [entry, exit] = slab_span(node.BBox, ray);
+        if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
+            ++hits;
+            queue.insert({entry, &node});
+        }
     }
-    count(Counter::Bounding_Box_Tests);
-    const auto [entry, exit] = slab_span(node.BBox, ray);
-    if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
-        count(Counter::Bounding_Box_Hits);
-        queue.insert({entry, &node});
-    }
+    count(Counter::Bounding_Box_Tests, tests);
+    count(Counter::Bounding_Box_Hits, hits);
 }
 
 /// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
 /// call returns the limit from then on: the depth of the best hit so far, or the old limit to see every item.
 template <class Visit>
-void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
+[[gnu::flatten]] void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
 {
     if (tree.empty())
         return;
     const Ray_Info ray = init_ray_info(line);
     Priority_Queue queue;
-    enqueue_if_hit(queue, tree.root(), ray, limit);
+    enqueue_if_hit(queue, std::span(&tree.root(), 1), ray, limit);
     while (!queue.empty() && queue.least_depth() <= limit) {
         const BBox_Tree_Node& node = queue.take_nearest();
         if (node.is_leaf())
             limit = visit(node.Index);
         else
-            for (const BBox_Tree_Node& child : tree.children(node))
-                enqueue_if_hit(queue, child, ray, limit);
+            enqueue_if_hit(queue, tree.children(node), ray, limit);
     }
 }
 

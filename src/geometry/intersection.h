@@ -39,7 +39,7 @@ struct Istack {
 inline void push_istack(Istack& stack, const Intersection& hit)
 {
     if (std::ssize(stack.Entries) + 1 < max_intersections)
-        stack.Entries.push_back(hit);
+        stack.Entries.emplace_back() = hit; // unlike push_back, lets the compiler build the hit in its place
     else
         count(Counter::Istack_Overflows);
 }
@@ -51,13 +51,16 @@ struct close_istack {
     void operator()(Istack* stack) const { stack->Next = std::exchange(Istack_Free_List, stack); }
 };
 
-/// An empty stack, which goes back to the free list at the end of its scope.
-inline std::unique_ptr<Istack, close_istack> open_istack()
+/// Goes back to the free list at the end of its scope.
+using Open_Istack = std::unique_ptr<Istack, close_istack>;
+
+/// An empty stack.
+inline Open_Istack open_istack()
 {
     Istack* const stack = Istack_Free_List ? Istack_Free_List : tracked_new<Istack>("istack").release();
     Istack_Free_List = stack->Next;
     stack->Entries.clear();
-    return std::unique_ptr<Istack, close_istack>(stack);
+    return Open_Istack(stack);
 }
 
 inline void destroy_istacks()

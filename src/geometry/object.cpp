@@ -1,5 +1,6 @@
 #include "geometry/object.h"
 
+#include "geometry/hit_search.h"
 #include "textures/interior.h"
 #include "textures/texture.h"
 
@@ -109,23 +110,11 @@ bool Ray_In_Bound(const Ray& ray, const Object_List& bounds)
 
 std::optional<Intersection> Closest_Intersection(const Object& object, const Ray& ray)
 {
-    if (!Ray_In_Bound(ray, object.Bound))
+    Hit_Search search(ray, std::numeric_limits<double>::infinity());
+    search.test(object);
+    if (!search.hit)
         return std::nullopt;
-    const auto hits = open_istack();
-    if (!object.Methods->All_Intersections(object, ray, *hits))
-        return std::nullopt;
-
-    // Of equal depths the last one pushed wins, and a depth that is NaN never does.
-    const Intersection* closest = nullptr;
-    double least_depth = std::numeric_limits<double>::max();
-    for (const Intersection& hit : hits->Entries)
-        if (hit.Depth <= least_depth) {
-            least_depth = hit.Depth;
-            closest = &hit;
-        }
-    if (!closest)
-        return std::nullopt;
-    return *closest;
+    return *search.hit;
 }
 
 } // namespace halcyra

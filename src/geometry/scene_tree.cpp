@@ -15,16 +15,6 @@ const Object* visible_part(const Object& object)
     return looks_like.empty() ? nullptr : looks_like.front().get();
 }
 
-/// Tests an object, and keeps its hit if that comes before `limit`. Returns the limit from then on.
-double keep_nearer_hit(std::optional<Scene_Hit>& best, const Object& object, const Ray& ray, double limit)
-{
-    const auto hit = Closest_Intersection(object, ray);
-    if (!hit || hit->Depth >= limit)
-        return limit;
-    best.emplace(Scene_Hit{*hit, &object});
-    return hit->Depth;
-}
-
 } // namespace
 
 void Build_Scene_Bounding_Tree(const Object_List& objects)
@@ -57,21 +47,12 @@ void Destroy_Scene_Bounding_Tree()
     scene_tree = {};
 }
 
-std::optional<Scene_Hit> Intersect_BBox_Tree(const Ray& ray, double limit)
+void Intersect_BBox_Tree(Hit_Search& search)
 {
-    std::optional<Scene_Hit> best;
-    search_bbox_tree(scene_tree, ray, limit, [&](std::uint32_t item) {
-        return limit = keep_nearer_hit(best, *scene_tree.Objects[item], ray, limit);
+    search_bbox_tree(scene_tree, search.ray, search.limit, [&](std::uint32_t item) {
+        search.test(*scene_tree.Objects[item]);
+        return search.limit;
     });
-    return best;
-}
-
-std::optional<Scene_Hit> intersect_queued_leaves(Priority_Queue& queue, const Ray& ray, double limit)
-{
-    std::optional<Scene_Hit> best;
-    while (!queue.empty() && queue.least_depth() <= limit)
-        limit = keep_nearer_hit(best, scene_tree.object(queue.take_nearest()), ray, limit);
-    return best;
 }
 
 } // namespace halcyra

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geometry/bounding_tree.h"
-#include "geometry/object.h"
+#include "geometry/hit_search.h"
 
 namespace halcyra {
 
@@ -22,16 +22,7 @@ void Build_Scene_Bounding_Tree(const Object_List& objects);
 
 void Destroy_Scene_Bounding_Tree();
 
-/// A hit, and the frame-level object that it belongs to.
-struct Scene_Hit {
-    Intersection hit;
-    const Object* object;
-};
-
-/// The nearest hit before the depth `limit`.
-std::optional<Scene_Hit> Intersect_BBox_Tree(const Ray& ray, double limit = BOUND_HUGE);
-
-/// The same among the leaves of the scene tree that a light buffer or the vista buffer has queued.
-std::optional<Scene_Hit> intersect_queued_leaves(Priority_Queue& queue, const Ray& ray, double limit = BOUND_HUGE);
+/// Hands the search the objects whose boxes its ray enters before the best hit, the nearest first.
+void Intersect_BBox_Tree(Hit_Search& search);
 
 } // namespace halcyra

@@ -99,15 +99,15 @@ bool has_light_buffer(const Light_Source& light)
         && (light.Light_Kind == Light_Type::Point || light.Light_Kind == Light_Type::Spotlight);
 }
 
-std::optional<Scene_Hit> Intersect_Light_Tree(const Light_Source& light, const Ray& ray, double max_depth)
+void Intersect_Light_Tree(Hit_Search& search, const Light_Source& light)
 {
-    const Vector outwards = -ray.Direction;
+    const Vector outwards = -search.ray.Direction;
     const Axis axis = dominant_axis(outwards);
     const int face = 2 * axis + (outwards[axis] > 0 ? 0 : 1);
     const Vector point = to_face_space(outwards, face);
-    return intersect_projection_tree(light.Light_Trees[face], face_coordinate(point.x / point.z),
-                                     face_coordinate(point.y / point.z), ray, max_depth,
-                                     {Counter::Light_Buffer_Tests, Counter::Light_Buffer_Hits});
+    intersect_projection_tree(search, light.Light_Trees[face], face_coordinate(point.x / point.z),
+                              face_coordinate(point.y / point.z),
+                              {Counter::Light_Buffer_Tests, Counter::Light_Buffer_Hits});
 }
 
 } // namespace halcyra

@@ -2,8 +2,7 @@
 // ray meets only the objects that cover its point of the cube.
 #pragma once
 
-#include "geometry/ray.h"
-#include "geometry/scene_tree.h"
+#include "geometry/hit_search.h"
 
 namespace halcyra {
 
@@ -15,7 +14,7 @@ void Create_Light_Buffers();
 /// True when light buffers are on and the light has one: all its shadow rays must run through its centre.
 bool has_light_buffer(const Light_Source& light);
 
-/// The nearest hit, less than `max_depth` away, of a ray that points at the light.
-std::optional<Scene_Hit> Intersect_Light_Tree(const Light_Source& light, const Ray& ray, double max_depth);
+/// Searches along a ray that points at the light.
+void Intersect_Light_Tree(Hit_Search& search, const Light_Source& light);
 
 } // namespace halcyra

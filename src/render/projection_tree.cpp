@@ -1,102 +1,115 @@
 #include "render/projection_tree.h"
 
+#include <bit>
+#include <climits>
+#include <ranges>
+
 namespace halcyra {
 namespace {
+
+constexpr std::size_t NODE_CAPACITY = Project_Tree_Node::CAPACITY;
 
 Grid_Range united(const Grid_Range& a, const Grid_Range& b)
 {
     return {std::min(a.low, b.low), std::max(a.high, b.high)};
 }
 
-bool covers(const Rectangle& rectangle, Grid_Coordinate x, Grid_Coordinate y)
+/// The lowest bit of byte i is set when the rectangle of child i holds the point.
+std::uint64_t covering_children(const Project_Tree_Node& node, Grid_Coordinate x, Grid_Coordinate y)
 {
-    const bool in_column = rectangle.x.contains(x), in_row = rectangle.y.contains(y);
-    return in_column & in_row;
+    using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
+    static_assert(std::endian::native == std::endian::little);
+    const auto outside = (x < node.x_low) | (x > node.x_high) | (y < node.y_low) | (y > node.y_high);
+    return std::bit_cast<std::uint64_t>(__builtin_convertvector(~outside & 1, Bytes));
 }
-
-/// A list that takes or leaves a node without a branch, since whether a rectangle holds a point is a toss-up.
-struct Node_List {
-    Tracked_Vector<const Project_Tree_Node*, "vista/light buffer node queue"> room;
-    std::size_t size = 0;
-
-    void make_room(std::size_t more)
-    {
-        if (size + more > room.size())
-            room.resize(2 * (size + more));
-    }
-    void add_if(bool wanted, const Project_Tree_Node& node)
-    {
-        room[size] = &node;
-        size += wanted;
-    }
-};
 
 /// Kept from ray to ray. A search is done with it before any object is tested.
 struct Search_Lists {
-    Node_List inner, leaves;
+    Tracked_Vector<std::uint32_t, "vista/light buffer node queue"> inner, leaves;
 } Node_Queue;
 
-/// The leaves that cover a point. The tree is walked level by level, so that fetches from memory overlap.
-auto covering_leaves(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, const Buffer_Counters& counters)
+/// The leaves that cover a point, as indices into the scene tree. The tree is walked level by level, so that fetches
+/// from memory overlap.
+std::span<const std::uint32_t> covering_leaves(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                                               Buffer_Counters counters)
 {
     auto& [inner, leaves] = Node_Queue;
-    inner.size = leaves.size = 0;
-    std::size_t tests = 0, next = 0;
-    for (auto nodes = tree.top();; nodes = tree.children(*inner.room[next++])) {
-        tests += nodes.size();
-        inner.make_room(nodes.size());
-        leaves.make_room(nodes.size());
-        for (const Project_Tree_Node& node : nodes) {
-            const bool covered = covers(node.rectangle, x, y);
-            inner.add_if(covered & !node.is_leaf(), node);
-            leaves.add_if(covered & node.is_leaf(), node);
+    std::size_t inner_count = 0, leaf_count = 0, tests = 0;
+    for (std::size_t index = tree.nodes.size() - 1, next = 0;; index = inner[next++]) {
+        if (const std::size_t needed = inner_count + leaf_count + NODE_CAPACITY; needed > inner.size()) {
+            inner.resize(2 * needed);
+            leaves.resize(2 * needed);
         }
-        if (next == inner.size)
+        const Project_Tree_Node& node = tree.nodes[index];
+        tests += node.size;
+        for (std::uint64_t covering = covering_children(node, x, y); covering != 0; covering &= covering - 1) {
+            // Writing to both lists and lengthening one spares a branch that would be a toss-up.
+            const Projection_Target target = node.targets[std::countr_zero(covering) / CHAR_BIT];
+            inner[inner_count] = leaves[leaf_count] = target.index;
+            inner_count += !target.is_leaf;
+            leaf_count += target.is_leaf;
+        }
+        if (next == inner_count)
             break;
     }
     count(counters.tests, tests);
-    count(counters.hits, inner.size + leaves.size);
-    return std::span(leaves.room).first(leaves.size);
+    count(counters.hits, inner_count + leaf_count);
+    return std::span(leaves).first(leaf_count);
 }
 
 } // namespace
 
+Projection_Branch Projection_Tree_Builder::add_node(std::span<const Projection_Branch> children)
+{
+    Projection_Branch parent{children.front().rectangle, {static_cast<std::uint32_t>(tree.nodes.size()), false}};
+    Project_Tree_Node& node = tree.nodes.emplace_back();
+    for (const auto& [rectangle, target] : children) {
+        parent.rectangle = {united(parent.rectangle.x, rectangle.x), united(parent.rectangle.y, rectangle.y)};
+        const std::size_t i = node.size++;
+        node.x_low[i] = rectangle.x.low;
+        node.x_high[i] = rectangle.x.high;
+        node.y_low[i] = rectangle.y.low;
+        node.y_high[i] = rectangle.y.high;
+        node.targets[i] = target;
+    }
+    return parent;
+}
+
 void Projection_Tree_Builder::close_group(std::size_t group)
 {
-    const auto members = std::span(pending).subspan(group);
-    if (members.size() < 2)
-        return;
-
-    Project_Tree_Node parent{members.front().rectangle, static_cast<std::uint32_t>(tree.nodes.size()),
-                             static_cast<std::uint32_t>(members.size())};
-    for (const Project_Tree_Node& member : members) {
-        parent.rectangle = {united(parent.rectangle.x, member.rectangle.x),
-                            united(parent.rectangle.y, member.rectangle.y)};
-        tree.nodes.push_back(member);
+    while (pending.size() - group > NODE_CAPACITY / 2) {
+        const auto members = std::span(pending).subspan(group);
+        const std::size_t parts = (members.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const std::size_t first = members.size() * part / parts, end = members.size() * (part + 1) / parts;
+            members[part] = add_node(members.subspan(first, end - first));
+        }
+        pending.resize(group + parts);
     }
-    pending.resize(group + 1);
-    pending.back() = parent;
 }
 
 const Projection_Tree& Projection_Tree_Builder::finish()
 {
     close_group(0);
-    if (!pending.empty())
-        tree.nodes.push_back(pending.front());
+    if (pending.size() > 1 || (pending.size() == 1 && pending.front().target.is_leaf))
+        add_node(pending);
     std::swap(tree, finished);
     tree.nodes.clear();
     pending.clear();
     return finished;
 }
 
-std::optional<Scene_Hit> intersect_projection_tree(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
-                                                   const Ray& ray, double limit, const Buffer_Counters& counters)
+[[gnu::flatten]] void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x,
+                                                Grid_Coordinate y, Buffer_Counters counters)
 {
-    const Ray_Info ray_info = init_ray_info(ray);
+    if (tree.nodes.empty())
+        return;
+    const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
     Priority_Queue queue;
-    for (const Project_Tree_Node* leaf : covering_leaves(tree, x, y, counters))
-        enqueue_if_hit(queue, scene_tree.Nodes[leaf->index], ray_info, limit);
-    return intersect_queued_leaves(queue, ray, limit);
+    enqueue_if_hit(queue, std::views::transform(covering_leaves(tree, x, y, counters), scene_node),
+                   init_ray_info(search.ray), search.limit);
+    while (!queue.empty() && queue.least_depth() <= search.limit)
+        search.test(scene_tree.object(queue.take_nearest()));
 }
 
 void Destroy_Node_Queue()

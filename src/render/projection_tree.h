@@ -13,7 +13,7 @@
 
 namespace halcyra {
 
-/// Narrow, so that four nodes share a cache line. What lies beyond its range counts as lying at the limit.
+/// Narrow, so that one instruction compares eight. What lies beyond its range counts as lying at the limit.
 using Grid_Coordinate = std::int16_t;
 
 /// Both bounds belong to it.
@@ -29,31 +29,46 @@ struct Rectangle {
     Grid_Range x, y;
 };
 
-struct Project_Tree_Node {
-    Rectangle rectangle;
-    std::uint32_t index = 0;       ///< of an inner node's first child, or of a leaf's node in the scene tree
-    std::uint32_t child_count = 0; ///< 0 for a leaf, and never 1
+struct Projection_Target {
+    std::uint32_t index : 31; ///< of a node of the same tree or, for a leaf, of the scene tree
+    std::uint32_t is_leaf : 1;
+};
 
-    bool is_leaf() const { return child_count == 0; }
+/// A leaf or a subtree, and what it covers.
+struct Projection_Branch {
+    Rectangle rectangle;
+    Projection_Target target;
+};
+
+/// An inner node. It holds the rectangles of its children side by side, so that a point is tested against all at once.
+struct Project_Tree_Node {
+    static constexpr std::size_t CAPACITY = 8;
+    using Lanes [[gnu::vector_size(CAPACITY * sizeof(Grid_Coordinate))]] = Grid_Coordinate;
+
+    // The rectangles beyond `size` are empty.
+    Lanes x_low = Lanes{} + 1, x_high{}, y_low{}, y_high{};
+    std::array<Projection_Target, CAPACITY> targets{};
+    std::size_t size = 0;
+
+    Projection_Branch child(std::size_t i) const
+    {
+        return {{{x_low[i], x_high[i]}, {y_low[i], y_high[i]}}, targets[i]};
+    }
 };
 
 struct Projection_Tree {
-    Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes; ///< siblings are adjacent; the root comes last
-
-    /// The root, or nothing for an empty tree.
-    std::span<const Project_Tree_Node> top() const { return std::span(nodes).last(nodes.empty() ? 0 : 1); }
-    std::span<const Project_Tree_Node> children(const Project_Tree_Node& node) const
-    {
-        return {nodes.data() + node.index, node.child_count};
-    }
+    Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes; ///< the root comes last
 };
 
 /// Builds trees from their leaves up, and keeps its room from one tree to the next.
 class Projection_Tree_Builder {
 public:
-    void add_leaf(const Project_Tree_Node& leaf) { pending.push_back(leaf); }
+    void add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
+    {
+        pending.push_back({rectangle, {scene_node, true}});
+    }
 
-    /// What is added between these two becomes one node. A group of one stands for itself, and an empty one vanishes.
+    /// What is added between these two goes under nodes of its own, unless it is too little to be worth one.
     std::size_t open_group() const { return pending.size(); }
     void close_group(std::size_t group);
 
@@ -61,8 +76,10 @@ public:
     const Projection_Tree& finish();
 
 private:
+    Projection_Branch add_node(std::span<const Projection_Branch> children);
+
     Projection_Tree tree;
-    Tracked_Vector<Project_Tree_Node, "temporary tree entry"> pending;
+    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending;
     Projection_Tree finished;
 };
 
@@ -75,7 +92,7 @@ void project_scene_node(Projection_Tree_Builder& builder, const BBox_Tree_Node& 
         return;
     if (node.is_leaf()) {
         if (const std::optional<Rectangle> rectangle = view.project(node))
-            builder.add_leaf({*rectangle, static_cast<std::uint32_t>(&node - scene_tree.Nodes.data())});
+            builder.add_leaf(*rectangle, static_cast<std::uint32_t>(&node - scene_tree.Nodes.data()));
         return;
     }
     const std::size_t group = builder.open_group();
@@ -89,9 +106,9 @@ struct Buffer_Counters {
     Counter tests, hits;
 };
 
-/// The nearest hit before `limit` among the objects whose rectangles hold (x, y).
-std::optional<Scene_Hit> intersect_projection_tree(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
-                                                   const Ray& ray, double limit, const Buffer_Counters& counters);
+/// Searches among the objects whose rectangles hold (x, y).
+void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                               Buffer_Counters counters);
 
 /// Frees the room that searches have grown, at the end of a frame.
 void Destroy_Node_Queue();

@@ -71,9 +71,15 @@ public:
                 return colour;
             margin = remaining - window->Depth + SHADOW_TOLERANCE;
         }
-        if (light.Shadow_Cache && blocked_by_cached_object(colour, margin))
-            return colour;
-        return pass_surfaces(colour, margin);
+        if (!light.Shadow_Cache)
+            return pass_surfaces(colour, margin, nullptr);
+
+        const Object& cached = *light.Shadow_Cache;
+        count(Counter::Shadow_Ray_Tests);
+        const auto hits = open_istack();
+        if (!Ray_In_Bound(ray, cached.Bound) || !cached.Methods->All_Intersections(cached, ray, *hits))
+            return pass_surfaces(colour, margin, spares_second_test(cached) ? &cached : nullptr);
+        return blocked_by_cached_hits(*hits, colour, margin) ? colour : pass_surfaces(colour, margin, nullptr);
     }
 
     /// What the air between the last surface and the light leaves of it.
@@ -84,17 +90,14 @@ public:
     }
 
 private:
-    /// Filters the colour by the whole of the cached object.
-    bool blocked_by_cached_object(Colour& colour, double margin)
-    {
-        const Object& cached = *light.Shadow_Cache;
-        count(Counter::Shadow_Ray_Tests);
-        const auto hits = open_istack();
-        if (!Ray_In_Bound(ray, cached.Bound) || !cached.Methods->All_Intersections(cached, ray, *hits))
-            return false;
+    /// These kinds are costly to test, and unlike an isosurface they learn nothing from it.
+    static bool spares_second_test(const Object& object) { return object.Type.has(HIERARCHY_OK_OBJECT); }
 
+    /// Filters the colour by the whole of the cached object.
+    bool blocked_by_cached_hits(const Istack& hits, Colour& colour, double margin)
+    {
         const Open_Range between{SHADOW_TOLERANCE, remaining - std::max(margin, SHADOW_TOLERANCE)};
-        for (auto hit = hits->Entries.rbegin(); hit != hits->Entries.rend(); ++hit) {
+        for (auto hit = hits.Entries.rbegin(); hit != hits.Entries.rend(); ++hit) {
             if (!between.contains(hit->Depth) || !casts_shadow(*hit->Object, light))
                 continue;
             count(Counter::Shadow_Ray_Hits);
@@ -105,50 +108,44 @@ private:
         return false;
     }
 
-    Colour pass_surfaces(Colour colour, double margin)
+    Colour pass_surfaces(Colour colour, double margin, const Object* known_miss)
     {
         for (bool first = true;; first = false) {
-            const auto found = next_surface(remaining - margin);
-            if (!found)
+            Hit_Search search(ray, remaining - margin);
+            search.known_miss = std::exchange(known_miss, nullptr);
+            find_next_surface(search);
+            if (!search.hit)
                 return colour;
-            if (may_block(*found->object)) {
+            if (may_block(*search.object)) {
                 count(Counter::Shadow_Ray_Hits);
-                colour = filter_through_hit(found->hit, ray, colour, light);
-                const bool blocked = is_dark(colour) && found->object->Flags.has(OPAQUE_FLAG);
+                colour = filter_through_hit(*search.hit, ray, colour, light);
+                const bool blocked = is_dark(colour) && search.object->Flags.has(OPAQUE_FLAG);
                 if (blocked && first)
-                    light.Shadow_Cache = found->object;
+                    light.Shadow_Cache = search.object;
                 if (blocked || colour == Colour{})
                     return colour;
             }
-            remaining -= found->hit.Depth;
-            ray.Initial = found->hit.IPoint;
+            remaining -= search.hit->Depth;
+            ray.Initial = search.hit->IPoint;
         }
     }
 
     /// The cached object has had its turn.
     bool may_block(const Object& object) const { return &object != light.Shadow_Cache && casts_shadow(object, light); }
 
-    std::optional<Scene_Hit> next_surface(double limit) const
+    void find_next_surface(Hit_Search& search) const
     {
-        if (!options.bounding)
-            return next_surface_in_list(limit);
-        count(Counter::Shadow_Ray_Tests);
-        return has_light_buffer(light) ? Intersect_Light_Tree(light, ray, limit) : Intersect_BBox_Tree(ray, limit);
-    }
-
-    std::optional<Scene_Hit> next_surface_in_list(double limit) const
-    {
-        std::optional<Scene_Hit> nearest;
-        for (const auto& object : frame.objects) {
-            if (!may_block(*object))
-                continue;
-            count(Counter::Shadow_Ray_Tests);
-            if (const auto hit = Closest_Intersection(*object, ray); hit && hit->Depth < limit) {
-                limit = hit->Depth;
-                nearest = {*hit, object.get()};
-            }
+        if (!options.bounding) {
+            for (const auto& object : frame.objects)
+                if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
+                    search.test(*object);
+            return;
         }
-        return nearest;
+        count(Counter::Shadow_Ray_Tests);
+        if (has_light_buffer(light))
+            Intersect_Light_Tree(search, light);
+        else
+            Intersect_BBox_Tree(search);
     }
 
     const Light_Source& light;

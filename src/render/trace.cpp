@@ -13,18 +13,13 @@ namespace {
 constexpr int DEEPEST_TRACE_LEVEL = 500;
 constexpr int DEEPEST_TEXTURE = 1500;
 
-std::optional<Intersection> nearest_hit(const Ray& ray)
+void search_scene(Hit_Search& search)
 {
-    if (options.bounding) {
-        const auto found = Intersect_BBox_Tree(ray);
-        return found ? std::optional(found->hit) : std::nullopt;
-    }
-    std::optional<Intersection> nearest;
-    for (const auto& object : frame.objects)
-        if (const auto hit = Closest_Intersection(*object, ray))
-            if (hit->Depth < (nearest ? nearest->Depth : BOUND_HUGE))
-                nearest = hit;
-    return nearest;
+    if (options.bounding)
+        Intersect_BBox_Tree(search);
+    else
+        for (const auto& object : frame.objects)
+            search.test(*object);
 }
 
 /// Counts a ray, and tells whether it is worth following.
@@ -45,7 +40,7 @@ Trace_Result through_atmosphere(const Ray& ray, const Intersection& end, const C
     return {applies ? Apply_Atmosphere(ray, end, colour) : colour, end.Depth};
 }
 
-Trace_Result shade(const Ray& ray, const std::optional<Intersection>& hit, double weight)
+Trace_Result shade(const Ray& ray, const Intersection* hit, double weight)
 {
     static constexpr Intersection FAR_AWAY{.Depth = MAX_DISTANCE};
     return hit ? through_atmosphere(ray, *hit, Shade_Intersection(*hit, ray, weight))
@@ -58,7 +53,9 @@ Trace_Result Trace_Ray(const Ray& ray, double weight)
 {
     if (!admit_ray(weight))
         return {CLEAR_BLACK, BOUND_HUGE};
-    return shade(ray, nearest_hit(ray), weight);
+    Hit_Search search(ray);
+    search_scene(search);
+    return shade(ray, search.hit, weight);
 }
 
 Colour Trace_Primary_Ray(const Ray& ray, int column)
@@ -67,7 +64,12 @@ Colour Trace_Primary_Ray(const Ray& ray, int column)
     Trace_Level = 1;
     if (!admit_ray(1))
         return CLEAR_BLACK;
-    return shade(ray, options.Vista_Buffer ? Intersect_Vista_Tree(ray, column) : nearest_hit(ray), 1).colour;
+    Hit_Search search(ray);
+    if (options.Vista_Buffer)
+        Intersect_Vista_Tree(search, column);
+    else
+        search_scene(search);
+    return shade(ray, search.hit, 1).colour;
 }
 
 } // namespace halcyra

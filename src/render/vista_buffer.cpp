@@ -121,20 +121,40 @@ bool is_perpendicular(const Vector& a, const Vector& b)
     return std::abs(dot(normalised(a), normalised(b))) <= EPSILON;
 }
 
-/// Hands the builder those of some sibling nodes that reach the row.
-void add_row_nodes(std::span<const Project_Tree_Node> nodes)
+/// Hands the builder those of a node's children that reach the row.
+void add_row_nodes(const Project_Tree_Node& node)
 {
-    count(VISTA_COUNTERS.tests, nodes.size());
+    count(VISTA_COUNTERS.tests, node.size);
     const std::size_t group = vista.builder.open_group();
-    for (const Project_Tree_Node& node : nodes) {
-        if (!counted(VISTA_COUNTERS.hits, node.rectangle.y.contains(vista.row)))
+    for (std::size_t i = 0; i < node.size; ++i) {
+        const Projection_Branch child = node.child(i);
+        if (!counted(VISTA_COUNTERS.hits, child.rectangle.y.contains(vista.row)))
             continue;
-        if (node.is_leaf())
-            vista.builder.add_leaf(node);
+        if (child.target.is_leaf)
+            vista.builder.add_leaf(child.rectangle, child.target.index);
         else
-            add_row_nodes(vista.whole.children(node));
+            add_row_nodes(vista.whole.nodes[child.target.index]);
     }
     vista.builder.close_group(group);
+}
+
+void draw_rectangle(const Projection_Branch& leaf, std::array<bool, 2>& screen_outlined)
+{
+    const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
+    const auto& [x, y] = leaf.rectangle;
+    const int left = std::max<int>(x.low, 0), right = std::min<int>(x.high, last_x);
+    const int top = std::max<int>(y.low, 0), bottom = std::min<int>(y.high, last_y);
+    if (left > right || top > bottom)
+        return;
+
+    const bool compound = scene_tree.object(scene_tree.Nodes[leaf.target.index]).Type.has(COMPOUND_OBJECT);
+    const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
+    if (fills_screen && std::exchange(screen_outlined[compound], true))
+        return;
+    if (options.palette == GREY_PALETTE)
+        Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
+    else
+        Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);
 }
 
 } // namespace
@@ -169,39 +189,28 @@ void Draw_Vista_Buffer()
     if (!options.Draw_Vistas)
         return;
     std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
-    const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
-    for (const Project_Tree_Node& node : vista.whole.nodes) {
-        const auto& [x, y] = node.rectangle;
-        const int left = std::max<int>(x.low, 0), right = std::min<int>(x.high, last_x);
-        const int top = std::max<int>(y.low, 0), bottom = std::min<int>(y.high, last_y);
-        if (!node.is_leaf() || left > right || top > bottom)
-            continue;
-
-        const bool compound = scene_tree.object(scene_tree.Nodes[node.index]).Type.has(COMPOUND_OBJECT);
-        const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
-        if (fills_screen && std::exchange(screen_outlined[compound], true))
-            continue;
-        if (options.palette == GREY_PALETTE)
-            Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
-        else
-            Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);
-    }
+    for (const Project_Tree_Node& node : vista.whole.nodes)
+        for (std::size_t i = 0; i < node.size; ++i)
+            if (node.targets[i].is_leaf)
+                draw_rectangle(node.child(i), screen_outlined);
 }
 
 void Prune_Vista_Tree(int row)
 {
     vista.row = to_integer<Grid_Coordinate>(row);
-    add_row_nodes(vista.whole.top());
+    if (!vista.whole.nodes.empty())
+        add_row_nodes(vista.whole.nodes.back());
     vista.pruned = &vista.builder.finish();
 }
 
-std::optional<Intersection> Intersect_Vista_Tree(const Ray& ray, int column)
+void Intersect_Vista_Tree(Hit_Search& search, int column)
 {
     // The preview passes choose no row, and the pretrace also looks beyond the screen.
-    const auto found = vista.pruned ? intersect_projection_tree(*vista.pruned, to_integer<Grid_Coordinate>(column),
-                                                                vista.row, ray, BOUND_HUGE, VISTA_COUNTERS)
-                                    : Intersect_BBox_Tree(ray);
-    return found ? std::optional(found->hit) : std::nullopt;
+    if (vista.pruned)
+        intersect_projection_tree(search, *vista.pruned, to_integer<Grid_Coordinate>(column), vista.row,
+                                  VISTA_COUNTERS);
+    else
+        Intersect_BBox_Tree(search);
 }
 
 } // namespace halcyra

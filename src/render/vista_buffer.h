@@ -2,10 +2,7 @@
 // that cover its pixel.
 #pragma once
 
-#include "geometry/intersection.h"
-#include "geometry/ray.h"
-
-#include <optional>
+#include "geometry/hit_search.h"
 
 namespace halcyra {
 
@@ -19,7 +16,7 @@ void Draw_Vista_Buffer();
 /// Selects the objects that reach a row, for the queries that follow.
 void Prune_Vista_Tree(int row);
 
-/// The nearest hit of a camera ray in a column of the selected row; before any is selected, of any row.
-std::optional<Intersection> Intersect_Vista_Tree(const Ray& ray, int column);
+/// Searches along a camera ray in a column of the selected row; before any is selected, of any row.
+void Intersect_Vista_Tree(Hit_Search& search, int column);
 
 } // namespace halcyra

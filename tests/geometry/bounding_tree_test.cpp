@@ -116,10 +116,10 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     };
     EXPECT_THAT(nested_search(), ElementsAre(0, 1, 2, 3));
 
-    const auto* const storage = BBox_Queue.data();
+    const std::size_t live = allocation_statistics().live;
     nested_search();
-    EXPECT_EQ(BBox_Queue.data(), storage);
-    EXPECT_THAT(BBox_Queue, IsEmpty());
+    EXPECT_EQ(allocation_statistics().live, live);
+    EXPECT_EQ(BBox_Queue.in_use, 0U);
 }
 
 const std::string AWKWARD_OBJECTS = R"(

@@ -77,7 +77,7 @@ inline std::string row_text(const Text_Screen& screen, int row, int first = 1, i
 {
     std::string text;
     for (int column = first; column <= last; ++column)
-        text += Glyph(screen.rows[row][column].character).text();
+        text += Screen_Glyph(screen.rows[row][column].character).text();
     return text.erase(text.find_last_not_of(' ') + 1);
 }
 

@@ -15,7 +15,7 @@ void print_plain(std::string_view text)
     std::string plain;
     for (const char character : text)
         if (character == ESCAPE_KEY)
-            plain += Glyph(character).text();
+            plain += Screen_Glyph(character).text();
         else
             plain += character;
     pc().host.print(plain);

@@ -17,9 +17,9 @@ constexpr std::u16string_view PC_CHARACTERS = u" ☺☻♥♦♣♠•◘○◙�
 static_assert(PC_CHARACTERS.size() == 256);
 
 /// The picture of a PC character, in UTF-8.
-class Glyph {
+class Screen_Glyph {
 public:
-    constexpr explicit Glyph(char character)
+    constexpr explicit Screen_Glyph(char character)
     {
         const int code = PC_CHARACTERS[static_cast<unsigned char>(character)];
         if (code < 0x80) {

@@ -135,7 +135,7 @@ void paint_changed_cells(Terminal& tty, Output& out, const winsize& size)
             if (changed && std::exchange(attribute, cell.attribute) != cell.attribute)
                 out << codes.set_attribute[cell.attribute];
             if (changed)
-                out << Glyph(cell.character).text();
+                out << Screen_Glyph(cell.character).text();
             in_place = changed;
         }
     }
