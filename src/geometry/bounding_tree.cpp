@@ -1,6 +1,8 @@
 #include "geometry/bounding_tree.h"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <optional>
 
 namespace halcyra {
@@ -16,6 +18,14 @@ double half_area(const Extent& extent)
 {
     const auto [x, y, z] = extent.lengths();
     return x * (y + z) + y * z;
+}
+
+/// Integers that are in the order of the reals.
+std::uint32_t ordered_bits(float value)
+{
+    constexpr std::uint32_t SIGN = 1U << 31;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return value < 0 ? ~bits : bits | SIGN;
 }
 
 /// The parent of the nodes from `first` to the end of the list.
@@ -53,17 +63,26 @@ private:
     using Order = Tracked_Vector<std::uint32_t, "bounding boxes">;
     using Run = std::span<std::uint32_t>;
 
-    Order sorted_by_centre(Axis axis) const
+    Order sorted_by_centre(Axis axis)
     {
-        Tracked_Vector<std::pair<float, std::uint32_t>, "bounding boxes"> centres(level.size());
-        for (std::uint32_t i = 0; i < level.size(); ++i) {
+        Tracked_Vector<std::uint32_t, "bounding boxes"> keys(level.size());
+        for (std::size_t i = 0; i < level.size(); ++i) {
             const BBox& box = level[i].BBox;
-            centres[i] = {static_cast<float>(2 * box.lower()[axis] + widened(box.Lengths)[axis]), i};
+            keys[i] = ordered_bits(static_cast<float>(2 * box.lower()[axis] + widened(box.Lengths)[axis]));
         }
-        std::ranges::sort(centres);
-
         Order order(level.size());
-        std::ranges::transform(centres, order.begin(), [](const auto& centre) { return centre.second; });
+        std::iota(order.begin(), order.end(), 0);
+
+        // A stable counting sort by each byte, the least significant first.
+        for (int shift = 0; shift < 32; shift += 8) {
+            std::array<std::uint32_t, 256> places{};
+            for (const std::uint32_t key : keys)
+                ++places[key >> shift & 0xff];
+            std::exclusive_scan(places.begin(), places.end(), places.begin(), 0U);
+            for (const std::uint32_t node : order)
+                spare[places[keys[node] >> shift & 0xff]++] = node;
+            order.swap(spare);
+        }
         return order;
     }
 
@@ -188,7 +207,6 @@ BBox_Tree Build_BBox_Tree(BBox_Node_List leaves)
             nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(first_root_child), over_infinite);
     }
     nodes.push_back(node_over(nodes, first_root_child));
-    nodes.shrink_to_fit();
     return {std::move(nodes)};
 }
 

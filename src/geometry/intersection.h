@@ -17,8 +17,7 @@ constexpr double MAX_DISTANCE = 1e7;
 struct Intersection {
     double Depth = 0;
     Vector IPoint = {};
-    Vector INormal = {};                     ///< the surface normal, filled in when the hit is shaded
-    Vector PNormal = {};                     ///< the perturbed normal
+    Vector INormal = {};                     ///< of a shape that finds its normal together with the hit
     const halcyra::Object* Object = nullptr; ///< of a CSG object, the leaf that was hit
     UV_Vect Iuv = {};
 

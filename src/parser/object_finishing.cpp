@@ -12,6 +12,7 @@
 #include "textures/interior.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace halcyra {
 namespace {
@@ -117,6 +118,17 @@ bool should_split(const Object& object)
     return options.Split_Unions;
 }
 
+/// Nothing changes an object once it is in the frame, so those that look alike need only one texture between them.
+void share_recent_texture(Object& object)
+{
+    constexpr int RECENT_OBJECTS = 8;
+    for (const auto& other : frame.objects | std::views::reverse | std::views::take(RECENT_OBJECTS))
+        if (object.Texture && other->Texture && are_same_colour_and_finish(*object.Texture, *other->Texture)) {
+            object.Texture = other->Texture;
+            return;
+        }
+}
+
 } // namespace
 
 void Post_Process_Object(Object& object, const Object* parent)
@@ -152,6 +164,7 @@ void Trim_Bounds(Owned<Object> object)
         Scene_Warning(0, "Unnecessary bounding object removed.");
     }
     if (!should_split(*object)) {
+        share_recent_texture(*object);
         frame.objects.push_back(std::move(object));
         return;
     }

@@ -272,14 +272,18 @@ bool next_character_is(char c)
 
 Decimal read_decimal(const char* begin, const char* end)
 {
-    // Short whole numbers, which are most of a mesh, are exact without the general conversion.
+    // Few digits and their power of ten are both exact, so one division rounds as the general conversion would.
     constexpr std::ptrdiff_t EXACT_DIGITS = 15;
+    const char* const last = begin + std::min(end - begin, EXACT_DIGITS);
     const char* next = begin;
-    std::int64_t whole = 0;
-    for (; next != end && next - begin < EXACT_DIGITS && is_digit(*next); ++next)
-        whole = 10 * whole + (*next - '0');
+    std::int64_t digits = 0, scale = 1;
+    for (; next != last && is_digit(*next); ++next)
+        digits = 10 * digits + (*next - '0');
+    if (next != last && *next == '.' && next + 1 != last && is_digit(next[1]))
+        for (++next; next != last && is_digit(*next); ++next, scale *= 10)
+            digits = 10 * digits + (*next - '0');
     if (next == end || !(is_digit(*next) || *next == '.' || lower_case(*next) == 'e'))
-        return {static_cast<double>(whole), next};
+        return {static_cast<double>(digits) / static_cast<double>(scale), next};
 
     double value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);

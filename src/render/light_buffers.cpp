@@ -81,15 +81,12 @@ void Create_Light_Buffers()
         return;
 
     Status_Message("\nCreating light buffers");
-    Projection_Tree_Builder builder;
     for (Light_Source* light : frame.light_sources) {
         if (!has_light_buffer(*light))
             continue;
         Status_Message(".");
-        for (int face = 0; face < std::ssize(light->Light_Trees) && !scene_tree.empty(); ++face) {
-            project_scene_node(builder, scene_tree.root(), Face_View{*light, face});
-            light->Light_Trees[face] = builder.finish();
-        }
+        for (int face = 0; face < std::ssize(light->Light_Trees); ++face)
+            light->Light_Trees[face] = project_scene_tree(Face_View{*light, face});
     }
 }
 

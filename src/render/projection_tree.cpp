@@ -9,44 +9,144 @@ namespace {
 
 constexpr std::size_t NODE_CAPACITY = Project_Tree_Node::CAPACITY;
 
-Grid_Range united(const Grid_Range& a, const Grid_Range& b)
-{
-    return {std::min(a.low, b.low), std::max(a.high, b.high)};
-}
+using Node_List = decltype(Projection_Tree::nodes);
 
-/// The lowest bit of byte i is set when the rectangle of child i holds the point.
-std::uint64_t covering_children(const Project_Tree_Node& node, Grid_Coordinate x, Grid_Coordinate y)
-{
-    using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
-    static_assert(std::endian::native == std::endian::little);
-    const auto outside = (x < node.x_low) | (x > node.x_high) | (y < node.y_low) | (y > node.y_high);
-    return std::bit_cast<std::uint64_t>(__builtin_convertvector(~outside & 1, Bytes));
-}
+/// With more, too few rays would share the cost of pruning.
+constexpr int MOST_TILES_A_SIDE = 64;
+
+/// The pruned trees together may be this many times as large as the whole one.
+constexpr std::size_t PRUNED_TREES_SHARE = 8;
 
 /// Kept from ray to ray. A search is done with it before any object is tested.
-struct Search_Lists {
+struct Working_Lists {
     Tracked_Vector<std::uint32_t, "vista/light buffer node queue"> inner, leaves;
+    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< not yet under a node
 } Node_Queue;
+
+Rectangle united(const Rectangle& a, const Rectangle& b)
+{
+    return {{std::min(a.x.low, b.x.low), std::max(a.x.high, b.x.high)},
+            {std::min(a.y.low, b.y.low), std::max(a.y.high, b.y.high)}};
+}
+
+Projection_Branch add_node(Node_List& nodes, std::span<const Projection_Branch> children)
+{
+    Projection_Branch parent{EMPTY_RECTANGLE, {static_cast<std::uint32_t>(nodes.size()), false}};
+    Project_Tree_Node& node = nodes.emplace_back();
+    for (const auto& [rectangle, target] : children) {
+        parent.rectangle = united(parent.rectangle, rectangle);
+        const std::size_t i = node.size++;
+        node.x_low[i] = rectangle.x.low;
+        node.x_high[i] = rectangle.x.high;
+        node.y_low[i] = rectangle.y.low;
+        node.y_high[i] = rectangle.y.high;
+        node.targets[i] = target;
+    }
+    return parent;
+}
+
+/// Shares the pending branches from `first` on evenly among new nodes, until no more than `most` are left.
+void group_pending(Node_List& nodes, std::size_t first, std::size_t most)
+{
+    auto& pending = Node_Queue.pending;
+    while (pending.size() - first > most) {
+        const auto members = std::span(pending).subspan(first);
+        const std::size_t parts = (members.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const std::size_t begin = members.size() * part / parts, end = members.size() * (part + 1) / parts;
+            members[part] = add_node(nodes, members.subspan(begin, end - begin));
+        }
+        pending.resize(first + parts);
+    }
+}
+
+/// Puts all that is pending under one node.
+std::uint32_t add_root(Node_List& nodes)
+{
+    group_pending(nodes, 0, NODE_CAPACITY);
+    const std::uint32_t root = add_node(nodes, Node_Queue.pending).target.index;
+    Node_Queue.pending.clear();
+    return root;
+}
+
+/// `count` tiles across the range, and one to either side of it.
+Tiling tiling_around(const Grid_Range& range, int count)
+{
+    const int width = std::max(range.high - range.low, 0) / count + 1;
+    return {range.low - width, width, count + 2};
+}
+
+/// The children of a node whose rectangles meet an area, in their order.
+class Children_Meeting {
+public:
+    Children_Meeting(const Project_Tree_Node& node, const Rectangle& area)
+    {
+        using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
+        static_assert(std::endian::native == std::endian::little);
+        const auto apart = (area.x.high < node.x_low) | (area.x.low > node.x_high) //
+            | (area.y.high < node.y_low) | (area.y.low > node.y_high);
+        left = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
+    }
+
+    bool empty() const { return left == 0; }
+    std::size_t take()
+    {
+        return static_cast<unsigned>(std::countr_zero(std::exchange(left, left & (left - 1)))) / CHAR_BIT;
+    }
+
+private:
+    std::uint64_t left; ///< a byte for each child
+};
+
+/// Makes pending what reaches an area of the subtree under a node.
+void prune(Node_List& nodes, std::uint32_t index, const Rectangle& area, Buffer_Counters counters)
+{
+    const std::size_t first = Node_Queue.pending.size();
+    count(counters.tests, nodes[index].size);
+    for (Children_Meeting children(nodes[index], area); !children.empty();) {
+        count(counters.hits);
+        const Projection_Branch child = nodes[index].child(children.take());
+        if (child.target.is_leaf || united(area, child.rectangle) == area)
+            Node_Queue.pending.push_back(child);
+        else
+            prune(nodes, child.target.index, area, counters);
+    }
+    group_pending(nodes, first, 2 * NODE_CAPACITY);
+}
+
+/// The root of a tree that holds all the leaves that cover a point.
+std::uint32_t root_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
+{
+    const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
+    std::uint32_t& root = tree.tile_roots[row * tree.columns.count + column];
+    if (root == 0) {
+        if (tree.nodes.size() > PRUNED_TREES_SHARE * tree.root)
+            return tree.root;
+        prune(tree.nodes, tree.root, {tree.columns.range_of(column), tree.rows.range_of(row)}, counters);
+        root = add_root(tree.nodes);
+    }
+    return root;
+}
 
 /// The leaves that cover a point, as indices into the scene tree. The tree is walked level by level, so that fetches
 /// from memory overlap.
 std::span<const std::uint32_t> covering_leaves(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                                Buffer_Counters counters)
 {
-    auto& [inner, leaves] = Node_Queue;
+    auto &inner = Node_Queue.inner, &leaves = Node_Queue.leaves;
     std::size_t inner_count = 0, leaf_count = 0, tests = 0;
-    for (std::size_t index = tree.nodes.size() - 1, next = 0;; index = inner[next++]) {
+    for (std::size_t index = root_near(tree, x, y, counters), next = 0;; index = inner[next++]) {
         if (const std::size_t needed = inner_count + leaf_count + NODE_CAPACITY; needed > inner.size()) {
             inner.resize(2 * needed);
             leaves.resize(2 * needed);
         }
         const Project_Tree_Node& node = tree.nodes[index];
         tests += node.size;
-        for (std::uint64_t covering = covering_children(node, x, y); covering != 0; covering &= covering - 1) {
+        for (Children_Meeting children(node, {{x, x}, {y, y}}); !children.empty();) {
             // Writing to both lists and lengthening one spares a branch that would be a toss-up.
-            const Projection_Target target = node.targets[std::countr_zero(covering) / CHAR_BIT];
+            const Projection_Target target = node.targets[children.take()];
             inner[inner_count] = leaves[leaf_count] = target.index;
-            inner_count += !target.is_leaf;
+            inner_count += 1 - target.is_leaf;
             leaf_count += target.is_leaf;
         }
         if (next == inner_count)
@@ -59,55 +159,48 @@ std::span<const std::uint32_t> covering_leaves(const Projection_Tree& tree, Grid
 
 } // namespace
 
-Projection_Branch Projection_Tree_Builder::add_node(std::span<const Projection_Branch> children)
+Grid_Range Tiling::range_of(int tile) const
 {
-    Projection_Branch parent{children.front().rectangle, {static_cast<std::uint32_t>(tree.nodes.size()), false}};
-    Project_Tree_Node& node = tree.nodes.emplace_back();
-    for (const auto& [rectangle, target] : children) {
-        parent.rectangle = {united(parent.rectangle.x, rectangle.x), united(parent.rectangle.y, rectangle.y)};
-        const std::size_t i = node.size++;
-        node.x_low[i] = rectangle.x.low;
-        node.x_high[i] = rectangle.x.high;
-        node.y_low[i] = rectangle.y.low;
-        node.y_high[i] = rectangle.y.high;
-        node.targets[i] = target;
-    }
-    return parent;
+    return {tile == 0 ? Grid_Range{}.low : to_integer<Grid_Coordinate>(start + tile * width),
+            tile == count - 1 ? Grid_Range{}.high : to_integer<Grid_Coordinate>(start + (tile + 1) * width - 1)};
+}
+
+void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
+{
+    Node_Queue.pending.push_back({rectangle, {scene_node, true}});
+    ++leaf_count;
+    if (rectangle != Rectangle{})
+        bounded_area = united(bounded_area, rectangle);
+}
+
+std::size_t Projection_Tree_Builder::open_group() const
+{
+    return Node_Queue.pending.size();
 }
 
 void Projection_Tree_Builder::close_group(std::size_t group)
 {
-    while (pending.size() - group > NODE_CAPACITY / 2) {
-        const auto members = std::span(pending).subspan(group);
-        const std::size_t parts = (members.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
-        for (std::size_t part = 0; part < parts; ++part) {
-            const std::size_t first = members.size() * part / parts, end = members.size() * (part + 1) / parts;
-            members[part] = add_node(members.subspan(first, end - first));
-        }
-        pending.resize(group + parts);
-    }
+    group_pending(tree.nodes, group, NODE_CAPACITY / 2);
 }
 
-const Projection_Tree& Projection_Tree_Builder::finish()
+Projection_Tree Projection_Tree_Builder::finish() &&
 {
-    close_group(0);
-    if (pending.size() > 1 || (pending.size() == 1 && pending.front().target.is_leaf))
-        add_node(pending);
-    std::swap(tree, finished);
-    tree.nodes.clear();
-    pending.clear();
-    return finished;
+    tree.root = add_root(tree.nodes);
+    const int tiles_a_side = std::clamp(to_integer(std::sqrt(leaf_count)), 1, MOST_TILES_A_SIDE);
+    tree.columns = tiling_around(bounded_area.x, tiles_a_side);
+    tree.rows = tiling_around(bounded_area.y, tiles_a_side);
+    tree.tile_roots.resize(static_cast<std::size_t>(tree.columns.count) * tree.rows.count);
+    return std::move(tree);
 }
 
-[[gnu::flatten]] void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x,
-                                                Grid_Coordinate y, Buffer_Counters counters)
+void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                               Buffer_Counters counters)
 {
-    if (tree.nodes.empty())
-        return;
     const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
+    const Ray_Info ray = init_ray_info(search.ray);
+    const auto leaves = covering_leaves(tree, x, y, counters);
     Priority_Queue queue;
-    enqueue_if_hit(queue, std::views::transform(covering_leaves(tree, x, y, counters), scene_node),
-                   init_ray_info(search.ray), search.limit);
+    enqueue_if_hit(queue, std::views::transform(leaves, scene_node), ray, search.limit);
     while (!queue.empty() && queue.least_depth() <= search.limit)
         search.test(scene_tree.object(queue.take_nearest()));
 }

@@ -21,13 +21,17 @@ struct Grid_Range {
     Grid_Coordinate low = std::numeric_limits<Grid_Coordinate>::min();
     Grid_Coordinate high = std::numeric_limits<Grid_Coordinate>::max();
 
-    bool contains(Grid_Coordinate value) const { return (value >= low) & (value <= high); }
+    bool operator==(const Grid_Range&) const = default;
 };
 
 /// By default it covers everything.
 struct Rectangle {
     Grid_Range x, y;
+
+    bool operator==(const Rectangle&) const = default;
 };
+
+constexpr Rectangle EMPTY_RECTANGLE{{Grid_Range{}.high, Grid_Range{}.low}, {Grid_Range{}.high, Grid_Range{}.low}};
 
 struct Projection_Target {
     std::uint32_t index : 31; ///< of a node of the same tree or, for a leaf, of the scene tree
@@ -46,7 +50,7 @@ struct Project_Tree_Node {
     using Lanes [[gnu::vector_size(CAPACITY * sizeof(Grid_Coordinate))]] = Grid_Coordinate;
 
     // The rectangles beyond `size` are empty.
-    Lanes x_low = Lanes{} + 1, x_high{}, y_low{}, y_high{};
+    Lanes x_low = Lanes{} + EMPTY_RECTANGLE.x.low, x_high = Lanes{} + EMPTY_RECTANGLE.x.high, y_low{}, y_high{};
     std::array<Projection_Target, CAPACITY> targets{};
     std::size_t size = 0;
 
@@ -56,31 +60,40 @@ struct Project_Tree_Node {
     }
 };
 
-struct Projection_Tree {
-    Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes; ///< the root comes last
+/// Cuts one axis into equal tiles. The first and the last reach without end.
+struct Tiling {
+    int start = 0, width = 1, count = 1;
+
+    int tile_of(Grid_Coordinate position) const { return std::clamp((position - start) / width, 0, count - 1); }
+    Grid_Range range_of(int tile) const;
 };
 
-/// Builds trees from their leaves up, and keeps its room from one tree to the next.
+/// Neighbouring rays go much the same way through a tree. So the first ray in each tile prunes the tree to what reaches
+/// that tile, and the others walk only that.
+struct Projection_Tree {
+    /// The whole tree, which ends with its root, and then the pruned ones.
+    mutable Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes;
+    std::uint32_t root = 0;
+
+    Tiling columns, rows;
+    mutable Tracked_Vector<std::uint32_t, "projection tree node"> tile_roots; ///< 0 until the tile is met
+};
+
+/// Builds a tree from its leaves up.
 class Projection_Tree_Builder {
 public:
-    void add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
-    {
-        pending.push_back({rectangle, {scene_node, true}});
-    }
+    void add_leaf(const Rectangle& rectangle, std::uint32_t scene_node);
 
     /// What is added between these two goes under nodes of its own, unless it is too little to be worth one.
-    std::size_t open_group() const { return pending.size(); }
+    std::size_t open_group() const;
     void close_group(std::size_t group);
 
-    /// The tree of all that was added since the last call. It lasts until the next.
-    const Projection_Tree& finish();
+    Projection_Tree finish() &&;
 
 private:
-    Projection_Branch add_node(std::span<const Projection_Branch> children);
-
     Projection_Tree tree;
-    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending;
-    Projection_Tree finished;
+    Rectangle bounded_area = EMPTY_RECTANGLE; ///< around the leaves that do not cover everything
+    std::size_t leaf_count = 0;
 };
 
 /// Adds a subtree of the scene tree as `view` sees it: `view.may_see(node)` rules out whole boxes, and
@@ -99,6 +112,16 @@ void project_scene_node(Projection_Tree_Builder& builder, const BBox_Tree_Node& 
     for (const BBox_Tree_Node& child : scene_tree.children(node))
         project_scene_node(builder, child, view);
     builder.close_group(group);
+}
+
+/// The whole scene tree as `view` sees it.
+template <class View>
+Projection_Tree project_scene_tree(const View& view)
+{
+    Projection_Tree_Builder builder;
+    if (!scene_tree.empty())
+        project_scene_node(builder, scene_tree.root(), view);
+    return std::move(builder).finish();
 }
 
 /// The counters of rectangle tests, and of those that passed.

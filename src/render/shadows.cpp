@@ -231,7 +231,7 @@ private:
 
 } // namespace
 
-Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
+[[gnu::flatten]] Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
 {
     const Light_Path direct = direct_path(light, light.Center, point);
     const double share = Light_Attenuation(light, {point, direct.direction}, direct.distance);

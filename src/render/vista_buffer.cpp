@@ -15,10 +15,8 @@ namespace {
 constexpr Buffer_Counters VISTA_COUNTERS{Counter::Vista_Buffer_Tests, Counter::Vista_Buffer_Hits};
 
 struct Vista_Buffer {
-    Projection_Tree whole;
-    Projection_Tree_Builder builder;
-    const Projection_Tree* pruned = nullptr; ///< what reaches `row`; null before the first row
-    Grid_Coordinate row = 0;
+    Projection_Tree tree;
+    std::optional<Grid_Coordinate> row;
 } vista;
 
 /// How many pixels from its own a pixel's rays may stray, rounding included.
@@ -121,23 +119,6 @@ bool is_perpendicular(const Vector& a, const Vector& b)
     return std::abs(dot(normalised(a), normalised(b))) <= EPSILON;
 }
 
-/// Hands the builder those of a node's children that reach the row.
-void add_row_nodes(const Project_Tree_Node& node)
-{
-    count(VISTA_COUNTERS.tests, node.size);
-    const std::size_t group = vista.builder.open_group();
-    for (std::size_t i = 0; i < node.size; ++i) {
-        const Projection_Branch child = node.child(i);
-        if (!counted(VISTA_COUNTERS.hits, child.rectangle.y.contains(vista.row)))
-            continue;
-        if (child.target.is_leaf)
-            vista.builder.add_leaf(child.rectangle, child.target.index);
-        else
-            add_row_nodes(vista.whole.nodes[child.target.index]);
-    }
-    vista.builder.close_group(group);
-}
-
 void draw_rectangle(const Projection_Branch& leaf, std::array<bool, 2>& screen_outlined)
 {
     const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
@@ -173,10 +154,7 @@ void Create_Vista_Buffer()
         || !is_perpendicular(camera.Up, camera.Direction))
         Fatal_Error("Cannot use non-perpendicular camera vectors with vista buffer.\n");
 
-    Projection_Tree_Builder builder;
-    if (!scene_tree.empty())
-        project_scene_node(builder, scene_tree.root(), Camera_View(camera));
-    vista.whole = builder.finish();
+    vista.tree = project_scene_tree(Camera_View(camera));
 }
 
 void Destroy_Vista_Buffer()
@@ -186,10 +164,10 @@ void Destroy_Vista_Buffer()
 
 void Draw_Vista_Buffer()
 {
-    if (!options.Draw_Vistas)
+    if (!options.Draw_Vistas || !options.Vista_Buffer)
         return;
     std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
-    for (const Project_Tree_Node& node : vista.whole.nodes)
+    for (const Project_Tree_Node& node : std::span(vista.tree.nodes).first(vista.tree.root + 1))
         for (std::size_t i = 0; i < node.size; ++i)
             if (node.targets[i].is_leaf)
                 draw_rectangle(node.child(i), screen_outlined);
@@ -198,17 +176,13 @@ void Draw_Vista_Buffer()
 void Prune_Vista_Tree(int row)
 {
     vista.row = to_integer<Grid_Coordinate>(row);
-    if (!vista.whole.nodes.empty())
-        add_row_nodes(vista.whole.nodes.back());
-    vista.pruned = &vista.builder.finish();
 }
 
 void Intersect_Vista_Tree(Hit_Search& search, int column)
 {
     // The preview passes choose no row, and the pretrace also looks beyond the screen.
-    if (vista.pruned)
-        intersect_projection_tree(search, *vista.pruned, to_integer<Grid_Coordinate>(column), vista.row,
-                                  VISTA_COUNTERS);
+    if (vista.row)
+        intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
     else
         Intersect_BBox_Tree(search);
 }

@@ -13,7 +13,7 @@ void Destroy_Vista_Buffer();
 /// Outlines each object's rectangle on the display, when Draw_Vistas is on.
 void Draw_Vista_Buffer();
 
-/// Selects the objects that reach a row, for the queries that follow.
+/// Selects the row of the queries that follow. The tree is pruned for each tile of it when a ray first gets there.
 void Prune_Vista_Tree(int row);
 
 /// Searches along a camera ray in a column of the selected row; before any is selected, of any row.

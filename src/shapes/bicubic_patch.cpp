@@ -62,8 +62,7 @@ void push_bicubic_hit(Istack& hits, const Bicubic_Patch& patch, double depth, co
                       const UV_Vect& parameters)
 {
     const UV_Vect uv = patch.UV_Origin + UV_Vect{patch.UV_Size.u * parameters.u, patch.UV_Size.v * parameters.v};
-    push_istack(hits,
-                {.Depth = depth, .IPoint = point, .INormal = normal, .PNormal = normal, .Object = &patch, .Iuv = uv});
+    push_istack(hits, {.Depth = depth, .IPoint = point, .INormal = normal, .Object = &patch, .Iuv = uv});
 }
 
 } // namespace halcyra

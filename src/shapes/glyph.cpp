@@ -133,8 +133,8 @@ bool All_Glyph_Intersections(const Glyph& glyph, const Ray& ray, Istack& hits)
     bool found = false;
     const auto report = [&](double depth, const Vector& own_normal) {
         const Vector normal = world_normal(own_normal, glyph.Trans);
-        found |= push_unless_clipped(
-            hits, {.Depth = depth, .IPoint = ray.at(depth), .INormal = normal, .PNormal = normal, .Object = &glyph});
+        found |=
+            push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .INormal = normal, .Object = &glyph});
     };
     intersect_faces(glyph, local, report);
     intersect_sides(glyph, local, report);

@@ -104,8 +104,7 @@ bool All_Sphere_Sweep_Intersections(const Sphere_Sweep& sweep, const Ray& ray, I
                 continue;
             const Vector normal = world_normal(unit_normal_along(local.at(distance) - center), sweep.Trans);
             found |= push_unless_clipped(
-                hits,
-                {.Depth = depth, .IPoint = ray.at(depth), .INormal = normal, .PNormal = normal, .Object = &sweep});
+                hits, {.Depth = depth, .IPoint = ray.at(depth), .INormal = normal, .Object = &sweep});
         }
     return found;
 }

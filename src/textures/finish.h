@@ -42,6 +42,8 @@ struct Finish {
     float Caustics = -1;
     float IOR = -1;
     float Refraction = 1;
+
+    bool operator==(const Finish&) const = default;
 };
 
 } // namespace halcyra

@@ -27,6 +27,14 @@ void post_texture_pattern(TPattern& pattern)
     pattern.Flags.set(HAS_FILTER_FLAG, !opaque);
 }
 
+/// Null unless the texture is one layer, the same everywhere.
+const Texture_Layer* uniform_layer(const Texture& texture)
+{
+    const auto& layers = texture.Layers;
+    return layers.size() == 1 && layers[0].Pigment.Type == Pattern_Type::Plain && !layers[0].Tnormal ? &layers[0]
+                                                                                                     : nullptr;
+}
+
 } // namespace
 
 Shared<Texture> Create_Texture()
@@ -70,6 +78,13 @@ bool Test_Opacity(const Texture& texture)
         return !texture.Pattern->Flags.has(HAS_FILTER_FLAG);
     return std::ranges::any_of(texture.Layers,
                                [](const Texture_Layer& layer) { return !layer.Pigment.Flags.has(HAS_FILTER_FLAG); });
+}
+
+bool are_same_colour_and_finish(const Texture& a, const Texture& b)
+{
+    const Texture_Layer *first = uniform_layer(a), *second = uniform_layer(b);
+    return first && second && first->Pigment.Solid_Colour == second->Pigment.Solid_Colour
+        && first->Finish == second->Finish;
 }
 
 } // namespace halcyra

@@ -38,4 +38,7 @@ void Post_Textures(Texture& texture);
 /// True when a finished texture is known to let no light through anywhere.
 bool Test_Opacity(const Texture& texture);
 
+/// True for finished textures of one plain colour and one finish, which are both the same.
+bool are_same_colour_and_finish(const Texture& a, const Texture& b);
+
 } // namespace halcyra
