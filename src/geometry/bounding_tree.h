@@ -133,7 +133,8 @@ private:
 /// Queues the nodes whose boxes the ray meets no later than at `limit`. A ray that starts inside gives a negative
 /// depth.
 template <class Nodes>
-void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
+[[gnu::always_inline]] inline void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray,
+                                                  double limit)
 {
     std::uint64_t tests = 0, hits = 0;
     for (const BBox_Tree_Node& node : nodes) {
@@ -155,7 +156,7 @@ void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& r
 /// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
 /// call returns the limit from then on: the depth of the best hit so far, or the old limit to see every item.
 template <class Visit>
-[[gnu::flatten]] void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
+void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
 {
     if (tree.empty())
         return;

@@ -33,10 +33,8 @@ Light_Path direct_path(const Light_Source& light, const Vector& centre, const Ve
 }
 
 /// Parallel light comes from the plane through the light's centre.
-Light_Path final_path(const Light_Source& light, const Vector& centre, const Light_Path& direct)
+Light_Path parallel_path(const Light_Source& light, const Vector& centre, const Light_Path& direct)
 {
-    if (!light.Parallel)
-        return direct;
     const Vector direction = light.Area_Light ? normalised(centre - light.Point_At) : -light.Direction;
     return {direction, dot(direction, direct.direction) * direct.distance};
 }
@@ -52,7 +50,9 @@ public:
     /// Starts afresh, towards a point of an area light.
     void aim_at(const Vector& centre)
     {
-        const Light_Path path = final_path(light, centre, direct_path(light, centre, start));
+        Light_Path path = direct_path(light, centre, start);
+        if (light.Parallel)
+            path = parallel_path(light, centre, path);
         ray.Initial = start;
         ray.Direction = path.direction;
         Copy_Interior_Stack(ray, parent);
@@ -231,11 +231,12 @@ private:
 
 } // namespace
 
-[[gnu::flatten]] Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
+Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
 {
-    const Light_Path direct = direct_path(light, light.Center, point);
-    const double share = Light_Attenuation(light, {point, direct.direction}, direct.distance);
-    const Light_Path path = final_path(light, light.Center, direct);
+    Light_Path path = direct_path(light, light.Center, point);
+    const double share = Light_Attenuation(light, {point, path.direction}, path.distance);
+    if (light.Parallel)
+        path = parallel_path(light, light.Center, path);
     return {path.direction, path.distance, rgb_of(light.Light_Colour) * share};
 }
 

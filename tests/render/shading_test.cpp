@@ -167,5 +167,17 @@ TEST(Shading, TooMuchNestingIsAnError)
     });
 }
 
+TEST(Shading, AnObjectKeepsItsLookBesideOneThatIsNearlyAlike)
+{
+    const std::string light = "light_source { <2, 3, -4> rgb 1 }";
+    const std::string unseen = "sphere { -99 * z, 1 pigment { rgb 0.5 } }";
+    for (const std::string difference :
+         {"pigment { rgb 0.6 }", "pigment { rgbt 0.5 }", "pigment { bozo }", "finish { phong 1 }", "normal { bumps 1 }",
+          "texture { pigment { rgbt 0.5 } }"}) {
+        const std::string seen = "sphere { 3 * z, 1 pigment { rgb 0.5 } " + difference + " }";
+        EXPECT_EQ(render(light + unseen + seen), render(light + seen)) << difference;
+    }
+}
+
 } // namespace
 } // namespace halcyra
