@@ -45,8 +45,11 @@ Values truth_text(bool on)
 /// A ';' would start a comment. The reader makes "; " of "\;", so a blank or the end follows every ';' of a value.
 std::string escaped(std::string text)
 {
-    for (std::size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 2))
+    for (std::size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 2)) {
+        if (at + 1 == text.size())
+            text += ' ';
         std::ranges::copy(std::string_view("\\;"), &text[at]);
+    }
     return text;
 }
 

@@ -70,11 +70,11 @@ TEST_F(OptionTest, EverySwitchSetsItsKeys)
 
 TEST_F(OptionTest, AWrittenFileReadsBackTheSame)
 {
-    run("+W33 +KFF20 +SF0.25 +EC0.75 +La +Lb +FN12 +GDd.txt +B20 +Dgh 'Post_Frame_Command=echo a\\;b' "
+    run("+W33 +KFF20 +SF0.25 +EC0.75 +La +Lb +FN12 +GDd.txt +B20 +Dgh 'Post_Frame_Command=echo a\\;b\\;' "
         "Post_Frame_Return=-s 'Output_File_Name=with blank.png' Display_Gamma=1.8 User_Abort_Return=F");
     const std::string first = here.read("seen.ini");
     EXPECT_EQ(std::ranges::count(first, '\n'), 81);
-    EXPECT_THAT(first, HasSubstr("Post_Frame_Command=echo a\\;b\r\nPost_Frame_Return=!S\r\n"));
+    EXPECT_THAT(first, HasSubstr("Post_Frame_Command=echo a\\;b\\;\r\nPost_Frame_Return=!S\r\n"));
 
     EXPECT_EQ(here.shell("mv seen.ini first.ini && halcyra first").exit_code, 0);
     EXPECT_EQ(here.read("seen.ini"), first);
