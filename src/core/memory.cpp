@@ -1,6 +1,7 @@
 #include "core/memory.h"
 
 #include "core/messages.h"
+#include "platform/host/large_pages.h"
 #include "platform/host/programs.h"
 #include "platform/host/terminal.h"
 
@@ -70,6 +71,7 @@ std::byte* tracked_malloc(std::size_t count, std::size_t size, const Purpose& pu
     auto* const header = static_cast<Memory_Block_Header*>(std::malloc(total_size));
     if (!header)
         Out_Of_Memory(purpose.description, count * size);
+    prefer_large_pages({reinterpret_cast<std::byte*>(header), total_size});
     link(new (header) Memory_Block_Header{total_size, purpose.description, nullptr, nullptr});
     return reinterpret_cast<std::byte*>(header + 1);
 }

@@ -53,7 +53,7 @@ inline Ray_Info init_ray_info(const Line& line)
 }
 
 /// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry.
-inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
+[[gnu::always_inline]] inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
 {
     const Vector to_lower = box.lower() - ray.Origin;
     const Vector lower = to_lower * ray.Inverse_Direction;

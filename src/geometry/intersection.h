@@ -38,7 +38,7 @@ struct Istack {
 inline void push_istack(Istack& stack, const Intersection& hit)
 {
     if (std::ssize(stack.Entries) + 1 < max_intersections)
-        stack.Entries.emplace_back() = hit; // unlike push_back, lets the compiler build the hit in its place
+        stack.Entries.push_back(hit);
     else
         count(Counter::Istack_Overflows);
 }

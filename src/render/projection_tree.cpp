@@ -15,7 +15,7 @@ using Node_List = decltype(Projection_Tree::nodes);
 constexpr int MOST_TILES_A_SIDE = 64;
 
 /// The pruned trees together may be this many times as large as the whole one.
-constexpr std::size_t PRUNED_TREES_SHARE = 8;
+constexpr std::size_t PRUNED_TREES_SHARE = 12;
 
 /// Kept from ray to ray. A search is done with it before any object is tested.
 struct Working_Lists {
@@ -60,13 +60,18 @@ void group_pending(Node_List& nodes, std::size_t first, std::size_t most)
     }
 }
 
-/// Puts all that is pending under one node.
-std::uint32_t add_root(Node_List& nodes)
+/// Puts all that is pending under a few nodes, at least one. Testing them all is quicker than another level would be.
+Node_Run add_top(Node_List& nodes)
 {
-    group_pending(nodes, 0, NODE_CAPACITY);
-    const std::uint32_t root = add_node(nodes, Node_Queue.pending).target.index;
+    group_pending(nodes, 0, NODE_CAPACITY * NODE_CAPACITY);
+    Node_Run top{static_cast<std::uint32_t>(nodes.size())};
+    for (std::span rest = Node_Queue.pending; top.size == 0 || !rest.empty(); ++top.size) {
+        const auto children = rest.first(std::min(rest.size(), NODE_CAPACITY));
+        add_node(nodes, children);
+        rest = rest.subspan(children.size());
+    }
     Node_Queue.pending.clear();
-    return root;
+    return top;
 }
 
 /// `count` tiles across the range, and one to either side of it.
@@ -98,63 +103,56 @@ private:
     std::uint64_t left; ///< a byte for each child
 };
 
-/// Makes pending what reaches an area of the subtree under a node.
-void prune(Node_List& nodes, std::uint32_t index, const Rectangle& area, Buffer_Counters counters)
-{
-    const std::size_t first = Node_Queue.pending.size();
-    count(counters.tests, nodes[index].size);
-    for (Children_Meeting children(nodes[index], area); !children.empty();) {
-        count(counters.hits);
-        const Projection_Branch child = nodes[index].child(children.take());
-        if (child.target.is_leaf || united(area, child.rectangle) == area)
-            Node_Queue.pending.push_back(child);
-        else
-            prune(nodes, child.target.index, area, counters);
-    }
-    group_pending(nodes, first, 2 * NODE_CAPACITY);
-}
-
-/// The root of a tree that holds all the leaves that cover a point.
-std::uint32_t root_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
-{
-    const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
-    std::uint32_t& root = tree.tile_roots[row * tree.columns.count + column];
-    if (root == 0) {
-        if (tree.nodes.size() > PRUNED_TREES_SHARE * tree.root)
-            return tree.root;
-        prune(tree.nodes, tree.root, {tree.columns.range_of(column), tree.rows.range_of(row)}, counters);
-        root = add_root(tree.nodes);
-    }
-    return root;
-}
-
-/// The leaves that cover a point, as indices into the scene tree. The tree is walked level by level, so that fetches
-/// from memory overlap.
-std::span<const std::uint32_t> covering_leaves(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
-                                               Buffer_Counters counters)
+/// The leaves below a run of nodes whose rectangles meet an area. `take(node, child)` is called for each child that
+/// does, leaf or not. The tree is walked level by level, so that fetches from memory overlap.
+template <class Take>
+std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
+                                              Buffer_Counters counters, const Take& take)
 {
     auto &inner = Node_Queue.inner, &leaves = Node_Queue.leaves;
     std::size_t inner_count = 0, leaf_count = 0, tests = 0;
-    for (std::size_t index = root_near(tree, x, y, counters), next = 0;; index = inner[next++]) {
+    for (std::size_t visited = 0; visited < top.size + inner_count; ++visited) {
         if (const std::size_t needed = inner_count + leaf_count + NODE_CAPACITY; needed > inner.size()) {
             inner.resize(2 * needed);
             leaves.resize(2 * needed);
         }
-        const Project_Tree_Node& node = tree.nodes[index];
+        const Project_Tree_Node& node = nodes[visited < top.size ? top.first + visited : inner[visited - top.size]];
         tests += node.size;
-        for (Children_Meeting children(node, {{x, x}, {y, y}}); !children.empty();) {
+        for (Children_Meeting children(node, area); !children.empty();) {
+            const std::size_t child = children.take();
+            take(node, child);
+
             // Writing to both lists and lengthening one spares a branch that would be a toss-up.
-            const Projection_Target target = node.targets[children.take()];
+            const Projection_Target target = node.targets[child];
             inner[inner_count] = leaves[leaf_count] = target.index;
             inner_count += 1 - target.is_leaf;
             leaf_count += target.is_leaf;
         }
-        if (next == inner_count)
-            break;
     }
     count(counters.tests, tests);
     count(counters.hits, inner_count + leaf_count);
     return std::span(leaves).first(leaf_count);
+}
+
+Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
+{
+    leaves_meeting(tree.nodes, tree.top, area, counters, [](const Project_Tree_Node& node, std::size_t child) {
+        if (node.targets[child].is_leaf)
+            Node_Queue.pending.push_back(node.child(child));
+    });
+    return add_top(tree.nodes);
+}
+
+/// The top of a tree that holds all the leaves that cover a point.
+Node_Run top_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
+{
+    const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
+    Node_Run& top = tree.tile_tops[row * tree.columns.count + column];
+    if (top.size == 0) {
+        const bool has_room = tree.nodes.size() < PRUNED_TREES_SHARE * tree.top.first;
+        top = has_room ? pruned_to(tree, {tree.columns.range_of(column), tree.rows.range_of(row)}, counters) : tree.top;
+    }
+    return top;
 }
 
 } // namespace
@@ -185,11 +183,11 @@ void Projection_Tree_Builder::close_group(std::size_t group)
 
 Projection_Tree Projection_Tree_Builder::finish() &&
 {
-    tree.root = add_root(tree.nodes);
+    tree.top = add_top(tree.nodes);
     const int tiles_a_side = std::clamp(to_integer(std::sqrt(leaf_count)), 1, MOST_TILES_A_SIDE);
     tree.columns = tiling_around(bounded_area.x, tiles_a_side);
     tree.rows = tiling_around(bounded_area.y, tiles_a_side);
-    tree.tile_roots.resize(static_cast<std::size_t>(tree.columns.count) * tree.rows.count);
+    tree.tile_tops.resize(static_cast<std::size_t>(tree.columns.count) * tree.rows.count);
     return std::move(tree);
 }
 
@@ -198,7 +196,8 @@ void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, 
 {
     const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
     const Ray_Info ray = init_ray_info(search.ray);
-    const auto leaves = covering_leaves(tree, x, y, counters);
+    const auto leaves =
+        leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters, [](const auto&...) {});
     Priority_Queue queue;
     enqueue_if_hit(queue, std::views::transform(leaves, scene_node), ray, search.limit);
     while (!queue.empty() && queue.least_depth() <= search.limit)

@@ -68,15 +68,20 @@ struct Tiling {
     Grid_Range range_of(int tile) const;
 };
 
+/// Adjacent nodes, from all of which a search starts.
+struct Node_Run {
+    std::uint32_t first = 0, size = 0;
+};
+
 /// Neighbouring rays go much the same way through a tree. So the first ray in each tile prunes the tree to what reaches
 /// that tile, and the others walk only that.
 struct Projection_Tree {
-    /// The whole tree, which ends with its root, and then the pruned ones.
+    /// The whole tree, which ends with its top, and then the pruned ones.
     mutable Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes;
-    std::uint32_t root = 0;
+    Node_Run top;
 
     Tiling columns, rows;
-    mutable Tracked_Vector<std::uint32_t, "projection tree node"> tile_roots; ///< 0 until the tile is met
+    mutable Tracked_Vector<Node_Run, "projection tree node"> tile_tops; ///< empty until the tile is met
 };
 
 /// Builds a tree from its leaves up.

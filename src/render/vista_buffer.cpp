@@ -167,7 +167,7 @@ void Draw_Vista_Buffer()
     if (!options.Draw_Vistas || !options.Vista_Buffer)
         return;
     std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
-    for (const Project_Tree_Node& node : std::span(vista.tree.nodes).first(vista.tree.root + 1))
+    for (const Project_Tree_Node& node : std::span(vista.tree.nodes).first(vista.tree.top.first + vista.tree.top.size))
         for (std::size_t i = 0; i < node.size; ++i)
             if (node.targets[i].is_leaf)
                 draw_rectangle(node.child(i), screen_outlined);
