@@ -13,7 +13,7 @@ TEST(Scanner, ReadsADecimalAsTheCLibraryDoes)
     std::mt19937_64 generator(1);
     for (int i = 0; i < 20'000; ++i) {
         std::string text = std::to_string(generator()).substr(0, 1 + generator() % 19);
-        text.insert(generator() % (text.size() + 1), ".");
+        text.insert(generator() % (text.size() + 1), 1, '.');
         text += std::array{"", ",", ".5", "e-3", "e"}[generator() % 5];
 
         char* end = nullptr;
