@@ -11,7 +11,7 @@ class Scarce_Memory : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (run("sphere { 0, 1 }", "", 1'000'000).exit_code != 0)
+        if (run("sphere { 0, 1 }", "", 1'000'000).messages.find("AddressSanitizer") != std::string::npos)
             GTEST_SKIP() << "AddressSanitizer cannot start in a limited address space";
     }
 
