@@ -134,7 +134,7 @@ TEST(Parse_Errors, Of_Values_Piled_Up_By_Declarations)
     const std::string wrap = "#declare D = " + repeated("array[1] {", 100) + "D" + repeated("}", 100);
 
     // Each call hangs a copy of D under the innermost element so far; all of it is freed on the way out.
-    const std::string innermost = "P" + repeated("[0]", 1500);
+    const std::string innermost = std::string("P").append(repeated("[0]", 1500));
     const std::string grafts = "#declare D = array[1]" + loop("I", 15, wrap) + "#macro M(P) #declare " + innermost
         + " = D M(" + innermost + ") #end #declare A = D M(A)";
 
