@@ -15,6 +15,7 @@ struct Function;
 enum class Op : std::uint8_t {
     // Of one operand
     Negate, Sin, Asin, Cos, Acos, Tan, Atan, Sinh, Asinh, Cosh, Acosh, Tanh, Atanh, Ln, Exp, Sqrt, Sqr, Cube, Abs,
+    Whole_Power,
     // Of two
     Power, Union, Intersection, Modulo, Add, Subtract, Multiply, Divide, Min, Max,
     // Of three
@@ -29,7 +30,7 @@ enum Variable : Cell { X_CELL, Y_CELL, Z_CELL, R_CELL, S_CELL, T_CELL, U_CELL, V
 
 struct Instruction {
     Op op;
-    std::uint8_t callee; ///< of a Call, its place among the callees
+    std::uint8_t detail; ///< of a Call, its place among the callees; of a Whole_Power, the exponent
     Cell result;
     std::array<Cell, 3> operands;
 };

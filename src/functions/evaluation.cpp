@@ -70,7 +70,7 @@ Interval call_builtin(const Function& function, const Arguments<Interval>& box)
 }
 
 template <class Number>
-Number run(const Function& function, const Arguments<Number>& arguments);
+const Number& run(const Function& function, const Arguments<Number>& arguments);
 
 template <class Number>
 [[gnu::noinline]] Number call(const Function& callee, const Arguments<Number>& arguments)
@@ -116,6 +116,7 @@ template <class Number>
     case Op::Sqr: return sqr(a);
     case Op::Cube: return cube(a);
     case Op::Abs: return abs(a);
+    case Op::Whole_Power: return whole_power(a, step.detail);
     case Op::Power: return power(a, b);
     // With a positive sign the inside is where the value is low.
     case Op::Union: return function.sign > 0 ? smaller(a, b) : larger(a, b);
@@ -130,12 +131,13 @@ template <class Number>
     case Op::Noise: return noise(a, b, cells[step.operands[2]]);
     case Op::Call: break;
     }
-    return call<Number>(*function.code.callees[step.callee],
+    return call<Number>(*function.code.callees[step.detail],
                         {a, b, cells[step.operands[2]], cells[U_CELL], cells[V_CELL]});
 }
 
+/// The result stays in its cell until the function is run again.
 template <class Number>
-Number run(const Function& function, const Arguments<Number>& arguments)
+const Number& run(const Function& function, const Arguments<Number>& arguments)
 {
     Number* const cells = cells_of<Number>(function.code);
     cells[X_CELL] = arguments.x;

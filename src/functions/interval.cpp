@@ -1,6 +1,10 @@
 #include "functions/interval.h"
 
 #include "core/numbers.h"
+#include "functions/hashed_slot.h"
+
+#include <array>
+#include <bit>
 
 namespace halcyra {
 namespace {
@@ -18,6 +22,20 @@ Interval within(const Interval& a, double low, double high)
     return {std::clamp(a.low, low, high), std::clamp(a.high, low, high)};
 }
 
+/// A search halves its intervals, so it asks for the same ends again and again.
+double remembered_cos(double angle)
+{
+    struct Known {
+        double angle = 0, cosine = 1;
+    };
+    constexpr int SLOT_BITS = 10;
+    static std::array<Known, 1 << SLOT_BITS> slots;
+    Known& slot = slots[hashed_slot(std::bit_cast<std::uint64_t>(angle), SLOT_BITS)];
+    if (slot.angle != angle)
+        slot = {angle, std::cos(angle)};
+    return slot.cosine;
+}
+
 } // namespace
 
 Interval sin(const Interval& a)
@@ -32,7 +50,7 @@ Interval cos(const Interval& a)
     const double end = a.high / PI;
     if (!(end < first_extreme + 1))
         return {-1, 1};
-    const Interval ends = between(std::cos(a.low), std::cos(a.high));
+    const Interval ends = between(remembered_cos(a.low), remembered_cos(a.high));
     if (end < first_extreme)
         return ends;
     return is_odd(first_extreme) ? Interval{-1, ends.high} : Interval{ends.low, 1};

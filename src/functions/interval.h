@@ -119,15 +119,29 @@ Interval cube(const Interval& a);
 Interval sqrt(const Interval& a);
 Interval log(const Interval& a);
 
-/// A small whole exponent is worked out by multiplying, which is exact where it can be, and quick.
-inline double power(double base, double exponent)
+/// Such an exponent is worked out by multiplying, which is exact where it can be, and quick.
+constexpr bool is_small_whole(double exponent)
 {
-    if (!(exponent >= 1 && exponent < 16 && exponent == static_cast<int>(exponent)))
-        return std::pow(base, exponent);
+    return exponent >= 1 && exponent < 16 && exponent == static_cast<int>(exponent);
+}
+
+constexpr double whole_power(double base, int factors)
+{
     double result = base;
-    for (int factors = static_cast<int>(exponent); factors > 1; --factors)
+    for (; factors > 1; --factors)
         result *= base;
     return result;
+}
+
+constexpr Interval whole_power(const Interval& base, int factors)
+{
+    const Interval rising = factors % 2 == 0 ? abs(base) : base;
+    return between(whole_power(rising.low, factors), whole_power(rising.high, factors));
+}
+
+inline double power(double base, double exponent)
+{
+    return is_small_whole(exponent) ? whole_power(base, static_cast<int>(exponent)) : std::pow(base, exponent);
 }
 
 /// Unless the exponent is one whole number, the base counts by its absolute value.

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "functions/evaluation.h"
+#include "functions/hashed_slot.h"
 
 namespace halcyra {
 namespace {
@@ -23,8 +24,7 @@ std::uint64_t surfaces_made = 0;
 
 Remembered_Bounds& slot_of(std::uint64_t serial, std::uint64_t node)
 {
-    constexpr std::uint64_t GOLDEN_FRACTION = 0x9E3779B97F4A7C15; // of 2^64: its multiples spread evenly
-    return remembered[(serial * GOLDEN_FRACTION + node) * GOLDEN_FRACTION >> (64 - SLOT_BITS)];
+    return remembered[hashed_slot(serial * GOLDEN_FRACTION + node, SLOT_BITS)];
 }
 
 Interval Parameter_Rectangle::*longer_side(const Parameter_Rectangle& piece)

@@ -5,6 +5,7 @@
 #include "parser/function_compiler.h"
 
 #include "core/messages.h"
+#include "core/numbers.h"
 #include "functions/builtins.h"
 #include "parser/syntax.h"
 #include "parser/tokenizer.h"
@@ -81,11 +82,18 @@ private:
             Fatal_Error("Too long function - parser is bored");
     }
 
-    Cell emit(Op op, const Operands& operands, std::size_t callee = 0)
+    Cell emit(Op op, const Operands& operands, std::size_t detail = 0)
     {
         const Cell result = function.code.add_cell();
-        function.code.ops.push_back({op, static_cast<std::uint8_t>(callee), result, operands});
+        function.code.ops.push_back({op, static_cast<std::uint8_t>(detail), result, operands});
         return result;
+    }
+
+    Cell emit_power(Cell base, Cell exponent)
+    {
+        const double constant = function.code.numbers[exponent]; // any other cell is still 0
+        return is_small_whole(constant) ? emit(Op::Whole_Power, {base}, to_integer<std::size_t>(constant))
+                                        : emit(Op::Power, {base, exponent});
     }
 
     /// Goes on from the operand `left` over all the operators of at least the priority `lowest`.
@@ -98,7 +106,7 @@ private:
             Get_Token();
             lengthen();
             const Cell right = parse_operators(parse_operand(), infix->priority + 1);
-            left = emit(infix->op, {left, right});
+            left = infix->op == Op::Power ? emit_power(left, right) : emit(infix->op, {left, right});
         }
     }
 
