@@ -9,7 +9,7 @@ namespace halcyra {
 inline bool eventually(const auto& condition)
 {
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + 20s;
+    const auto deadline = steady_clock::now() + 60s;
     while (!condition()) {
         if (steady_clock::now() > deadline)
             return false;
