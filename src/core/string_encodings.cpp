@@ -48,8 +48,8 @@ std::u32string decode_bytes(std::string_view bytes, std::span<const char16_t> hi
     std::u32string text;
     for (const unsigned char byte : bytes)
         text += byte >= FIRST_HIGH_BYTE && byte - FIRST_HIGH_BYTE < high_bytes.size()
-            ? high_bytes[byte - FIRST_HIGH_BYTE]
-            : byte;
+            ? char32_t{high_bytes[byte - FIRST_HIGH_BYTE]}
+            : char32_t{byte};
     return text;
 }
 

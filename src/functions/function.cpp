@@ -64,6 +64,7 @@ double evaluate_pattern_function(Function& function, const Vector& point)
 std::vector<Found_Gradient> found_gradients()
 {
     std::vector<Found_Gradient> gradients;
+    gradients.reserve(gradient_log.by_serial.size());
     for (const auto& [serial, found] : gradient_log.by_serial)
         gradients.push_back(found);
     return gradients;

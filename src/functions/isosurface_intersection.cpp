@@ -27,7 +27,7 @@ std::optional<Passage> pass_container(const Isosurface& surface, const Line& loc
         const auto span = intersect_box(local, surface.box());
         if (!span)
             return std::nullopt;
-        return Passage{*span, span->entry_side, span->exit_side};
+        return Passage{{span->entry, span->exit}, span->entry_side, span->exit_side};
     }
     const double stretch = length(local.Direction);
     const auto span = sphere_span({local.Initial, local.Direction / stretch}, surface.centre(), sqr(surface.radius()));

@@ -25,7 +25,9 @@ struct Code_Reader {
     std::optional<unsigned> next(int code_size)
     {
         for (; bit_count < code_size; bit_count += 8, --block_left) {
-            if (block_left == 0 && (block_left = file.u8()) == 0)
+            if (block_left == 0)
+                block_left = file.u8();
+            if (block_left == 0)
                 return std::nullopt;
             bits |= unsigned{file.u8()} << bit_count;
         }

@@ -11,7 +11,7 @@ namespace {
 
 bool accept(Byte_Reader& file, char wanted)
 {
-    if (file.at_end() || file.peek() != wanted)
+    if (file.at_end() || file.peek() != static_cast<std::uint8_t>(wanted))
         return false;
     file.skip(1);
     return true;

@@ -67,7 +67,7 @@ Shared<Texture> Parse_Material_Map()
 /// A block with neither layer parts nor a pattern gives a layer that waits for a pigment.
 Shared<Texture> parse_patterned_texture()
 {
-    if (const Shared<Texture> texture = parse_tiles_or_material_map()) {
+    if (Shared<Texture> texture = parse_tiles_or_material_map()) {
         while (parse_texture_item(*texture)) {
         }
         return texture;
@@ -79,7 +79,7 @@ Shared<Texture> parse_patterned_texture()
     if (pattern.Type != Pattern_Type::Plain)
         return patterned_texture(std::move(pattern));
 
-    const Shared<Texture> empty = Copy_Textures(Default_Texture);
+    Shared<Texture> empty = Copy_Textures(Default_Texture);
     empty->Layers.front().Pigment.Flags.set(MISSING_FLAG);
     empty->Layers.front().Tnormal = nullptr;
     return empty;

@@ -9,6 +9,8 @@
 #include "render/shadow_filter.h"
 #include "textures/random.h"
 
+#include <ranges>
+
 namespace halcyra {
 namespace {
 
@@ -97,11 +99,11 @@ private:
     bool blocked_by_cached_hits(const Istack& hits, Colour& colour, double margin)
     {
         const Open_Range between{SHADOW_TOLERANCE, remaining - std::max(margin, SHADOW_TOLERANCE)};
-        for (auto hit = hits.Entries.rbegin(); hit != hits.Entries.rend(); ++hit) {
-            if (!between.contains(hit->Depth) || !casts_shadow(*hit->Object, light))
+        for (const Intersection& hit : std::views::reverse(hits.Entries)) {
+            if (!between.contains(hit.Depth) || !casts_shadow(*hit.Object, light))
                 continue;
             count(Counter::Shadow_Ray_Hits);
-            colour = filter_through_hit(*hit, ray, colour, light);
+            colour = filter_through_hit(hit, ray, colour, light);
             if (is_dark(colour))
                 return true;
         }

@@ -96,5 +96,19 @@ TEST_P(Document, LinksLeadSomewhere)
 INSTANTIATE_TEST_SUITE_P(All, Document, testing::ValuesIn(documents()),
                          [](const auto& row) { return std::regex_replace(row.param, std::regex(R"(\W)"), "_"); });
 
+TEST(Manual, MentionsEveryKeyword)
+{
+    std::string manual;
+    for (const std::string& document : documents())
+        manual += text_of(document);
+    std::set<std::string> words;
+    const std::regex word(R"(\w+)");
+    for (std::sregex_iterator found(manual.begin(), manual.end(), word), end; found != end; ++found)
+        words.insert(found->str());
+
+    for (const auto& [id, text] : reserved_words())
+        EXPECT_TRUE(words.contains(text) || !std::regex_match(text, word)) << text;
+}
+
 } // namespace
 } // namespace halcyra

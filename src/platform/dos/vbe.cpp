@@ -22,7 +22,9 @@ enum Vbe_Window : std::uint32_t { WINDOW_A, WINDOW_B };
 
 const Real_Block& get_transfer_buffer()
 {
-    if (!display.transfer_buffer && !(display.transfer_buffer = pm_alloc_real_block(TRANSFER_BUFFER_SIZE)))
+    if (!display.transfer_buffer)
+        display.transfer_buffer = pm_alloc_real_block(TRANSFER_BUFFER_SIZE);
+    if (!display.transfer_buffer)
         end_process(1);
     return *display.transfer_buffer;
 }

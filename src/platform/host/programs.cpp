@@ -22,6 +22,7 @@ constexpr int KILLED_BY_SIGNAL = 128;
 std::optional<pid_t> start(std::vector<std::string> words, Child_Output output)
 {
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);

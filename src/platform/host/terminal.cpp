@@ -323,9 +323,11 @@ std::optional<int> read_terminal_key(std::chrono::milliseconds patience)
     }
 
     std::string bytes;
-    while (const auto byte = read_byte(tty, bytes.empty() ? patience : ESCAPE_SEQUENCE_PATIENCE))
-        if (!is_partial_key(bytes += *byte))
+    while (const auto byte = read_byte(tty, bytes.empty() ? patience : ESCAPE_SEQUENCE_PATIENCE)) {
+        bytes += *byte;
+        if (!is_partial_key(bytes))
             break;
+    }
     return bytes.empty() ? std::nullopt : std::optional(decode_key(bytes));
 }
 

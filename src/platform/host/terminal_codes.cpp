@@ -53,7 +53,7 @@ std::string code(const char* name, auto... parameters)
 std::string attribute_code(int attribute)
 {
     const int foreground = attribute % 16, background = attribute / 16;
-    const std::string plain = code("sgr0");
+    std::string plain = code("sgr0");
     if (attribute == Cell().attribute)
         return plain;
     if (tigetnum("colors") >= 256)

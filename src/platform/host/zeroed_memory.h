@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/memory.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 
 namespace halcyra {
-
-/// Defined with the tracked allocator.
-[[noreturn]] void Out_Of_Memory(const char* description, std::size_t size);
 
 /// A large block of zeros. Unlike a vector's, its pages cost nothing until they are touched.
 class Zeroed_Memory {
