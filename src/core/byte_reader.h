@@ -53,7 +53,6 @@ public:
     std::uint16_t u16_le() { return static_cast<std::uint16_t>(little_endian(2)); }
     std::int16_t s16_be() { return static_cast<std::int16_t>(big_endian(2)); }
     std::uint32_t u32_be() { return big_endian(4); }
-    std::uint32_t u32_le() { return little_endian(4); }
 
     /// An unsigned number of up to four bytes.
     std::uint32_t big_endian(std::size_t size)
