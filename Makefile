@@ -22,10 +22,11 @@ test: packages ## run all tests
 	cmake --build --preset release
 	ctest --preset release --parallel $(JOBS)
 
+# The sanitizers make stack frames about eight times as large, so the stack is made larger to match.
 sanitize: packages ## run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize
-	ctest --preset sanitize --parallel $(JOBS)
+	ulimit -s 65536 && ctest --preset sanitize --parallel $(JOBS)
 
 bench: all ## time the scenes of bench/
 	@bench/run build/halcyra
