@@ -50,9 +50,7 @@ constexpr auto ovals_of_cassini = [](auto x, auto y, auto z, const Parameters& p
     return -(sqr(r2(x, y, z) + sqr(p[1])) - p[3] * sqr(p[1]) * (sqr(x) + sqr(z)) - sqr(p[2]));
 };
 
-constexpr auto cubic_saddle = [](auto x, auto y, auto z, const Parameters&) {
-    return -(cube(x) - cube(y) - z);
-};
+constexpr auto cubic_saddle = [](auto x, auto y, auto z, const Parameters&) { return -(cube(x) - cube(y) - z); };
 
 constexpr auto cushion = [](auto x, auto y, auto z, const Parameters&) {
     return sqr(x * z) - fourth(z) + 2 * cube(z) - 2 * sqr(z) + sqr(x) + sqr(y) + 2 * sqr(y) * z - sqr(sqr(x) + sqr(y))
@@ -111,9 +109,7 @@ constexpr auto lemniscate_of_gerono = [](auto x, auto y, auto z, const Parameter
     return -(fourth(x) - sqr(x) + sqr(y) + sqr(z));
 };
 
-constexpr auto paraboloid = [](auto x, auto y, auto z, const Parameters&) {
-    return -(sqr(x) - y + sqr(z));
-};
+constexpr auto paraboloid = [](auto x, auto y, auto z, const Parameters&) { return -(sqr(x) - y + sqr(z)); };
 
 constexpr auto parabolic_torus = [](auto x, auto y, auto z, const Parameters& p) {
     const auto sum = sqr(p[1]) + sqr(p[2]), difference = sqr(p[1]) - sqr(p[2]);
@@ -128,9 +124,7 @@ constexpr auto quartic_paraboloid = [](auto x, auto y, auto z, const Parameters&
     return -(fourth(x) + fourth(z) - y);
 };
 
-constexpr auto quartic_saddle = [](auto x, auto y, auto z, const Parameters&) {
-    return -(fourth(x) - fourth(z) - y);
-};
+constexpr auto quartic_saddle = [](auto x, auto y, auto z, const Parameters&) { return -(fourth(x) - fourth(z) - y); };
 
 constexpr auto quartic_cylinder = [](auto x, auto y, auto z, const Parameters& p) {
     return -((sqr(x) + sqr(z)) * (sqr(y) + sqr(p[2])) - sqr(p[1] * p[2]));
@@ -148,13 +142,9 @@ constexpr auto glob = [](auto x, auto y, auto z, const Parameters&) {
     return 0.5 * fourth(x) * (x + 1) - (sqr(y) + sqr(z));
 };
 
-constexpr auto pillow = [](auto x, auto y, auto z, const Parameters&) {
-    return fourth_powers(x, y, z) - r2(x, y, z);
-};
+constexpr auto pillow = [](auto x, auto y, auto z, const Parameters&) { return fourth_powers(x, y, z) - r2(x, y, z); };
 
-constexpr auto crossed_trough = [](auto x, auto y, auto z, const Parameters&) {
-    return sqr(x * z) - y;
-};
+constexpr auto crossed_trough = [](auto x, auto y, auto z, const Parameters&) { return sqr(x * z) - y; };
 
 constexpr auto witch_of_agnesi = [](auto x, auto y, auto z, const Parameters& p) {
     return -(y * (sqr(x) + sqr(z)) + p[1] * (y - 1));
@@ -168,13 +158,9 @@ constexpr auto heart = [](auto x, auto y, auto z, const Parameters&) {
     return -(cube(2 * sqr(x) + sqr(y) + sqr(z) - 1) - (0.1 * sqr(x) + sqr(y)) * cube(z));
 };
 
-constexpr auto nodal_cubic = [](auto, auto y, auto z, const Parameters&) {
-    return -(cube(y) + cube(z) - 6 * y * z);
-};
+constexpr auto nodal_cubic = [](auto, auto y, auto z, const Parameters&) { return -(cube(y) + cube(z) - 6 * y * z); };
 
-constexpr auto umbrella = [](auto x, auto y, auto z, const Parameters&) {
-    return -(sqr(x) - y * sqr(z));
-};
+constexpr auto umbrella = [](auto x, auto y, auto z, const Parameters&) { return -(sqr(x) - y * sqr(z)); };
 
 auto enneper_quotients(auto x, auto y, auto z, auto divisor)
 {
@@ -222,17 +208,13 @@ constexpr auto piriform_2d = [](auto x, auto y, const Parameters& p) {
     return -(sqr(y) - sqr(p[3]) * cube(x) * (p[1] + p[2] * x));
 };
 
-constexpr auto strophoid_2d = [](auto x, auto y, const Parameters& p) {
-    return strophoid(x, y, decltype(x){}, p);
-};
+constexpr auto strophoid_2d = [](auto x, auto y, const Parameters& p) { return strophoid(x, y, decltype(x){}, p); };
 
 constexpr auto witch_of_agnesi_2d = [](auto x, auto y, const Parameters& p) {
     return -((sqr(p[1]) + sqr(x)) * y - p[2]);
 };
 
-constexpr auto algbr_cyl1 = [](auto x, auto y) {
-    return cube(abs(x)) - sqr(x) + sqr(y);
-};
+constexpr auto algbr_cyl1 = [](auto x, auto y) { return cube(abs(x)) - sqr(x) + sqr(y); };
 
 constexpr auto algbr_cyl2 = [](auto x, auto y) {
     return -(2 * fourth(x) + fourth(y) - 3 * sqr(x) * y + sqr(y) - 2 * cube(y));
@@ -242,9 +224,7 @@ constexpr auto algbr_cyl3 = [](auto x, auto y) {
     return -(fourth(x) + sqr(x * y) + sqr(y) - 2 * sqr(x) * y - x * sqr(y));
 };
 
-constexpr auto algbr_cyl4 = [](auto x, auto y) {
-    return -(sqr(sqr(x) + sqr(y)) + 3 * sqr(x) * y - cube(y));
-};
+constexpr auto algbr_cyl4 = [](auto x, auto y) { return -(sqr(sqr(x) + sqr(y)) + 3 * sqr(x) * y - cube(y)); };
 
 /// The point in the plane of a curve. Three parameters from `first` on place the curve: when the first is positive it
 /// is revolved about the y axis, at an offset and tilted by an angle; otherwise it is extruded along z.

@@ -3,8 +3,8 @@
 #include "geometry/superellipsoid.h"
 
 #include "core/messages.h"
-#include "geometry/shape.h"
 #include "geometry/clearance.h"
+#include "geometry/shape.h"
 
 #include <algorithm>
 

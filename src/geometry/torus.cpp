@@ -1,8 +1,8 @@
 #include "geometry/torus.h"
 
 #include "core/polynomial_roots.h"
-#include "geometry/shape.h"
 #include "geometry/clearance.h"
+#include "geometry/shape.h"
 
 #include <algorithm>
 

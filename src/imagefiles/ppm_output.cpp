@@ -40,8 +40,8 @@ bool Continue_PPM_File(Output_File_Handle& handle)
     if (!load_earlier_file(handle))
         return false;
     const Portable_Map_Header header = read_portable_map_header(*handle.read_back);
-    return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete && is_credible(header.width, *handle.read_back)
-        && adopt_window(handle, {header.width, header.height});
+    return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete
+        && is_credible(header.width, *handle.read_back) && adopt_window(handle, {header.width, header.height});
 }
 
 Read_Result Read_PPM_Line(Output_File_Handle& handle, std::span<Colour> row)

@@ -204,7 +204,8 @@ TEST(Builtins, FollowTheirFormulas)
 TEST(Builtins, CalledFromAnExpressionHaveSoundBounds)
 {
     // These are bounded by samples and max_gradient alone, and may be steeper than that.
-    const std::set<std::string> sampled{"HeLiX1", "func_6", "func_12", "func_13", "func_16", "hex_y", "spiral", "func_8"};
+    const std::set<std::string> sampled{"HeLiX1",  "func_6", "func_12", "func_13",
+                                        "func_16", "hex_y",  "spiral",  "func_8"};
     for (const auto& [name, formula, scale] : FORMULAS)
         for (const std::string rest : {"0.7, 0.45, 0.6, 0.35, 0.8, 25", "1.2, -0.5, -0.3, -0.9, 1.4, 40"}) {
             if (sampled.contains(name))

@@ -38,8 +38,8 @@ std::string wavy_patch(const std::string& opening, int count, int per_row, const
     for (int k = 0; k < count; ++k) {
         const int row = k / per_row, column = k % per_row;
         text += (testing::Message() << " <" << 3.0 * column / (per_row - 1) - 1.5 << ", " << std::sin(k * k) << ", "
-                                    << 3.0 * row / (count / per_row - 1) - 1.5 << (k % 3 || weight.empty() ? weight : ", 1")
-                                    << '>')
+                                    << 3.0 * row / (count / per_row - 1) - 1.5
+                                    << (k % 3 || weight.empty() ? weight : ", 1") << '>')
                     .GetString();
     }
     return text + trims + " }";
