@@ -171,7 +171,7 @@ void Machine::show_picture()
     if (!picture_is_seen)
         return;
     const double start = host.now();
-    const Screen_Picture band = card.take_changed_rows();
+    const Screen_Picture& band = card.take_changed_rows();
     host.show_picture(band);
     const double end = host.now();
     // A whole screen follows a mode set, and may have included the opening of a window: it says little of the next.

@@ -74,7 +74,8 @@ void Video_Card::reset(Mode new_mode)
     window_offset = 0;
     decode_registers();
     if (shows_graphics()) {
-        memory = Zeroed_Memory(memory_size());
+        const std::uint32_t in_use = std::max<std::uint32_t>(raster().pitch() * raster().height, PLANES * BANK_SIZE);
+        std::ranges::fill(memory.bytes().first(std::min(in_use, memory_size())), 0);
         dac = {};
         changed = {0, address_mask};
     }
@@ -145,10 +146,10 @@ Raster Video_Card::raster() const
     return {(registers[DISPLAY_END] + 1) * PLANES, (last_line + 1) / lines_per_row};
 }
 
-Screen_Picture Video_Card::picture_rows(int first_row, int end_row) const
+Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<Screen_Pixel> room) const
 {
     const Raster layout = raster();
-    Screen_Picture band{layout.width, layout.height, first_row, {}};
+    Screen_Picture band{layout.width, layout.height, first_row, std::move(room)};
     band.pixels.resize(std::max(end_row - first_row, 0) * layout.width);
     const auto bytes = memory.bytes();
     const std::uint32_t mask = address_mask, size = layout.pixel_size();
@@ -164,14 +165,14 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row) const
     return band;
 }
 
-Screen_Picture Video_Card::take_changed_rows()
+const Screen_Picture& Video_Card::take_changed_rows()
 {
     const Raster layout = raster();
     const auto row_of = [&](std::uint32_t address) { return static_cast<int>(address) / layout.pitch(); };
     const auto [first, last] = std::exchange(changed, {});
-    if (first > last)
-        return picture_rows(0, 0);
-    return picture_rows(std::min(row_of(first), layout.height), std::min(row_of(last) + 1, layout.height));
+    const int first_row = first > last ? 0 : std::min(row_of(first), layout.height);
+    const int end_row = first > last ? 0 : std::min(row_of(last) + 1, layout.height);
+    return changed_rows = picture_rows(first_row, end_row, std::move(changed_rows.pixels));
 }
 
 } // namespace halcyra

@@ -48,10 +48,10 @@ public:
             write_planes(offset, value, size);
     }
 
-    Screen_Picture picture() const { return picture_rows(0, raster().height); }
+    Screen_Picture picture() const { return picture_rows(0, raster().height, {}); }
 
-    /// The rows that have changed since the last call.
-    Screen_Picture take_changed_rows();
+    /// The rows that have changed since the last call; good until the next.
+    const Screen_Picture& take_changed_rows();
 
 private:
     enum class Mode { Text, VGA, Extended };
@@ -62,7 +62,7 @@ private:
     Card_Register register_at(Port port) const;
     void write_planes(std::uint32_t offset, std::uint32_t value, int size);
     Raster raster() const;
-    Screen_Picture picture_rows(int first_row, int end_row) const;
+    Screen_Picture picture_rows(int first_row, int end_row, std::vector<Screen_Pixel> room) const;
 
     void store(std::uint32_t address, std::uint32_t value, int size)
     {
@@ -86,6 +86,7 @@ private:
     Mode mode = Mode::Text;
     Raster extended_raster;
     Address_Range changed;
+    Screen_Picture changed_rows; ///< kept for its memory: fresh pages cost more than the pixels in them
 
     // What the registers amount to
     std::uint32_t window_offset = 0;
