@@ -2,6 +2,8 @@
 
 #include "geometry/object.h"
 
+#include <ranges>
+
 namespace halcyra {
 
 /// The search for the nearest hit of one ray, among objects that are handed to it one by one. The best hit stays on the
@@ -21,10 +23,10 @@ public:
             return;
 
         const Intersection* const earlier = hit;
-        for (auto entry = trial->Entries.rbegin(); entry != trial->Entries.rend(); ++entry)
-            if (entry->Depth < limit) {
-                limit = entry->Depth;
-                hit = &*entry;
+        for (Intersection& entry : std::views::reverse(trial->Entries))
+            if (entry.Depth < limit) {
+                limit = entry.Depth;
+                hit = &entry;
             }
         if (hit != earlier) {
             object = &candidate;
