@@ -48,7 +48,8 @@ std::vector<Example> examples_in(const std::string& document)
     return examples;
 }
 
-/// The files that an example may take for granted.
+/// The files that an example may take for granted. The examples run as in a login shell, with SHELL set: without it,
+/// GNU parallel starts nothing on another machine.
 void furnish(const Workspace& here)
 {
     here.write("scene.hcy", "sphere { <clock, 0, 3>, 1 pigment { rgb 1 } } light_source { <4, 4, -4> rgb 1 }");
@@ -80,7 +81,8 @@ TEST_P(Document, ExamplesRun)
             continue;
         here.write("example", language == "sh" ? text : text + "sphere { 0, 0.001 pigment { rgb 1 } }");
         const Outcome outcome =
-            here.shell(language == "sh" ? "HOME=$PWD PATH=$PWD/bin:$PATH sh -e example" : "halcyra +Iexample +W8 +H6");
+            here.shell(language == "sh" ? "HOME=$PWD SHELL=/bin/sh PATH=$PWD/bin:$PATH sh -e example"
+                                        : "halcyra +Iexample +W8 +H6");
         EXPECT_EQ(outcome.exit_code, 0) << text << outcome.messages;
     }
 }
