@@ -95,12 +95,13 @@ private:
     /// These kinds are costly to test, and unlike an isosurface they learn nothing from it.
     static bool spares_second_test(const Object& object) { return object.Type.has(HIERARCHY_OK_OBJECT); }
 
-    /// Filters the colour by the whole of the cached object.
+    /// Filters the colour by the whole of the cached object. Its parts are not asked whether they cast a shadow: the
+    /// walk asked the whole before it cached it, and a point must find the same shadow whether or not it is cached.
     bool blocked_by_cached_hits(const Istack& hits, Colour& colour, double margin)
     {
         const Open_Range between{SHADOW_TOLERANCE, remaining - std::max(margin, SHADOW_TOLERANCE)};
         for (const Intersection& hit : std::views::reverse(hits.Entries)) {
-            if (!between.contains(hit.Depth) || !casts_shadow(*hit.Object, light))
+            if (!between.contains(hit.Depth))
                 continue;
             count(Counter::Shadow_Ray_Hits);
             colour = filter_through_hit(hit, ray, colour, light);

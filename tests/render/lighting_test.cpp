@@ -121,6 +121,28 @@ TEST(Shadows, SurfacesBlockOrFilterTheLightOnEveryRoad)
     }
 }
 
+TEST(Shadows, OfACombinationThatIsNotSplitAreDecidedForTheWhole)
+{
+    // Seen from above and lit from the side, so that the shadows fall on the floor beside the objects. The points of a
+    // part's shadow follow one another, each blocked by the same opaque whole, which the light remembers.
+    const std::string floor = "camera { location <0, 8, -0.01> look_at 0 } light_source { <-6, 8, 0>, rgb 1 }"
+                              "plane { y, 0 pigment { rgb 1 } } ";
+    const std::string block = "box { <-1.5, 1, -1.5>, <-0.5, 2, -0.5> } ", ball = "sphere { <-1, 1.5, 1>, 0.6 ";
+    const auto combinations = [&](const std::string& part) {
+        return std::vector<std::pair<const char*, std::string>>{
+            {"merge", "merge { " + block + ball + part + " } pigment { red 1 } }"},
+            {"clipped union",
+             "union { " + block + ball + part + " } clipped_by { plane { x, 0 } } pigment { red 1 } }"},
+            {"intersection", "intersection { box { -2, 2 } " + ball + part + " } pigment { red 1 } }"},
+        };
+    };
+    const auto with_part = combinations("no_shadow"), whole = combinations("");
+    for (const char* road : {"-MB", "+MB1 -UL", "+MB1 +UL"})
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(render(floor + with_part[i].second, road), render(floor + whole[i].second, road))
+                << whole[i].first << " " << road;
+}
+
 TEST(LightGroups, DecideWhatIsLitAndWhatCastsAShadow)
 {
     const std::string lamps = "light_source { <3, 0, -4>, red 1 groups \"Warm,key\" }"
