@@ -99,7 +99,7 @@ private:
     /// walk asked the whole before it cached it, and a point must find the same shadow whether or not it is cached.
     bool blocked_by_cached_hits(const Istack& hits, Colour& colour, double margin)
     {
-        const Open_Range between{SHADOW_TOLERANCE, remaining - std::max(margin, SHADOW_TOLERANCE)};
+        const Open_Range between{SHADOW_TOLERANCE, depth_before_light(margin)};
         for (const Intersection& hit : std::views::reverse(hits.Entries)) {
             if (!between.contains(hit.Depth))
                 continue;
@@ -111,10 +111,13 @@ private:
         return false;
     }
 
+    /// A surface that the light lies on would otherwise block it, or not, as rounding falls.
+    double depth_before_light(double margin) const { return remaining - std::max(margin, SHADOW_TOLERANCE); }
+
     Colour pass_surfaces(Colour colour, double margin, const Object* known_miss)
     {
         for (bool first = true;; first = false) {
-            Hit_Search search(ray, remaining - margin);
+            Hit_Search search(ray, depth_before_light(margin));
             search.known_miss = std::exchange(known_miss, nullptr);
             find_next_surface(search);
             if (!search.hit)

@@ -143,6 +143,18 @@ TEST(Shadows, OfACombinationThatIsNotSplitAreDecidedForTheWhole)
                 << whole[i].first << " " << road;
 }
 
+TEST(Shadows, AreNotCastByTheSurfaceThatALightLiesOn)
+{
+    // A lamp on the ceiling, over a floor seen from just below it. Rounding decides whether a shadow ray meets the
+    // ceiling at the lamp itself or just beyond it.
+    const std::string room = "camera { location <0, 2.9, -0.01> look_at 0 } light_source { <0, 3, 0>, rgb 1 }"
+                             "plane { y, 0 pigment { rgb 1 } } box { <-1, 0, -1>, <-0.5, 1, -0.5> }"
+                             "sphere { <1, 0.5, 0>, 0.5 } ";
+    for (const char* road : {"-MB", "+MB1 -UL", "+MB1 +UL"})
+        for (const char* ceiling : {"plane { y, 3 }", "box { <-3, 3, -3>, <3, 4, 3> }"})
+            EXPECT_EQ(render(room + ceiling, road), render(room, road)) << ceiling << " " << road;
+}
+
 TEST(LightGroups, DecideWhatIsLitAndWhatCastsAShadow)
 {
     const std::string lamps = "light_source { <3, 0, -4>, red 1 groups \"Warm,key\" }"
