@@ -10,6 +10,9 @@
 #include "geometry/ray.h"
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 
 namespace halcyra {
@@ -52,17 +55,47 @@ inline Ray_Info init_ray_info(const Line& line)
     return {line.Initial, uniform_vector(1) / (line.Direction + Vector{})};
 }
 
-/// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry.
+/// Two doubles that one instruction works on together.
+using Double_Pair [[gnu::vector_size(2 * sizeof(double))]] = double;
+
+/// std::min in each lane: of equal values, or where one is NaN, the first.
+[[gnu::always_inline]] inline Double_Pair pair_min(Double_Pair a, Double_Pair b)
+{
+#if defined(__SSE2__)
+    return _mm_min_pd(b, a);
+#else
+    return Double_Pair{std::min(a[0], b[0]), std::min(a[1], b[1])};
+#endif
+}
+
+/// std::max in each lane: of equal values, or where one is NaN, the first.
+[[gnu::always_inline]] inline Double_Pair pair_max(Double_Pair a, Double_Pair b)
+{
+#if defined(__SSE2__)
+    return _mm_max_pd(b, a);
+#else
+    return Double_Pair{std::max(a[0], b[0]), std::max(a[1], b[1])};
+#endif
+}
+
+/// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry. The slabs
+/// of x and y are worked out side by side, in the lanes of pairs.
 [[gnu::always_inline]] inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
 {
-    const Vector to_lower = box.lower() - ray.Origin;
-    const Vector lower = to_lower * ray.Inverse_Direction;
-    const Vector upper = (to_lower + widened(box.Lengths)) * ray.Inverse_Direction;
+    const Float_Vector &corner = box.Lower_Left, &lengths = box.Lengths;
+    const Vector &origin = ray.Origin, &inverse = ray.Inverse_Direction;
+    const Double_Pair inverse_xy{inverse.x, inverse.y};
+
+    const Double_Pair to_lower_xy = Double_Pair{corner.x, corner.y} - Double_Pair{origin.x, origin.y};
+    const Double_Pair lower_xy = to_lower_xy * inverse_xy;
+    const Double_Pair upper_xy = (to_lower_xy + Double_Pair{lengths.x, lengths.y}) * inverse_xy;
+    const double to_lower_z = corner.z - origin.z;
+    const double lower_z = to_lower_z * inverse.z, upper_z = (to_lower_z + lengths.z) * inverse.z;
 
     // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows nothing.
-    const Vector entry = component_min(lower, upper), exit = component_max(upper, lower);
-    return {std::max(std::max(std::max(-BOUND_HUGE, entry.x), entry.y), entry.z),
-            std::min(std::min(std::min(BOUND_HUGE, exit.x), exit.y), exit.z)};
+    const Double_Pair entry = pair_min(lower_xy, upper_xy), exit = pair_max(upper_xy, lower_xy);
+    return {std::max(std::max(std::max(-BOUND_HUGE, entry[0]), entry[1]), std::min(lower_z, upper_z)),
+            std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
 }
 
 struct Priority_Queue_Entry {

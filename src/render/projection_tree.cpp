@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <climits>
+#include <numeric>
 #include <ranges>
 
 namespace halcyra {
@@ -81,15 +82,27 @@ Tiling tiling_around(const Grid_Range& range, int count)
     return {range.low - width, width, count + 2};
 }
 
+/// An area with each of its bounds in every lane, to be compared with the rectangles of a node at once.
+struct Area_Lanes {
+    using Lanes = Project_Tree_Node::Lanes;
+    Lanes x_low, x_high, y_low, y_high;
+
+    explicit Area_Lanes(const Rectangle& area)
+        : x_low(Lanes{} + area.x.low), x_high(Lanes{} + area.x.high), y_low(Lanes{} + area.y.low),
+          y_high(Lanes{} + area.y.high)
+    {
+    }
+};
+
 /// The children of a node whose rectangles meet an area, in their order.
 class Children_Meeting {
 public:
-    Children_Meeting(const Project_Tree_Node& node, const Rectangle& area)
+    Children_Meeting(const Project_Tree_Node& node, const Area_Lanes& area)
     {
         using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
         static_assert(std::endian::native == std::endian::little);
-        const auto apart = (area.x.high < node.x_low) | (area.x.low > node.x_high) //
-            | (area.y.high < node.y_low) | (area.y.low > node.y_high);
+        const auto apart = (area.x_high < node.x_low) | (area.x_low > node.x_high) //
+            | (area.y_high < node.y_low) | (area.y_low > node.y_high);
         left = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
     }
 
@@ -110,15 +123,24 @@ std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run t
                                               Buffer_Counters counters, const Take& take)
 {
     auto &inner = Node_Queue.inner, &leaves = Node_Queue.leaves;
-    std::size_t inner_count = 0, leaf_count = 0, tests = 0;
-    for (std::size_t visited = 0; visited < top.size + inner_count; ++visited) {
-        if (const std::size_t needed = inner_count + leaf_count + NODE_CAPACITY; needed > inner.size()) {
+    const auto make_room = [&](std::size_t needed) {
+        if (needed > inner.size()) {
             inner.resize(2 * needed);
             leaves.resize(2 * needed);
         }
-        const Project_Tree_Node& node = nodes[visited < top.size ? top.first + visited : inner[visited - top.size]];
+        return inner.size();
+    };
+
+    // The inner nodes to visit, the run at the top first.
+    std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = top.size, leaf_count = 0, tests = 0;
+    std::iota(inner.begin(), inner.begin() + top.size, top.first);
+    const Area_Lanes lanes(area);
+    for (std::size_t visited = 0; visited < inner_count; ++visited) {
+        if (inner_count + leaf_count + NODE_CAPACITY > room)
+            room = make_room(inner_count + leaf_count + NODE_CAPACITY);
+        const Project_Tree_Node& node = nodes[inner[visited]];
         tests += node.size;
-        for (Children_Meeting children(node, area); !children.empty();) {
+        for (Children_Meeting children(node, lanes); !children.empty();) {
             const std::size_t child = children.take();
             take(node, child);
 
@@ -130,7 +152,7 @@ std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run t
         }
     }
     count(counters.tests, tests);
-    count(counters.hits, inner_count + leaf_count);
+    count(counters.hits, inner_count - top.size + leaf_count);
     return std::span(leaves).first(leaf_count);
 }
 

@@ -113,8 +113,13 @@ void project_scene_node(Projection_Tree_Builder& builder, const BBox_Tree_Node& 
             builder.add_leaf(*rectangle, static_cast<std::uint32_t>(&node - scene_tree.Nodes.data()));
         return;
     }
+    // The objects of the leaves lie elsewhere in memory, and are fetched together before the first is needed.
+    const auto children = scene_tree.children(node);
+    for (const BBox_Tree_Node& child : children)
+        if (child.is_leaf())
+            __builtin_prefetch(&scene_tree.object(child));
     const std::size_t group = builder.open_group();
-    for (const BBox_Tree_Node& child : scene_tree.children(node))
+    for (const BBox_Tree_Node& child : children)
         project_scene_node(builder, child, view);
     builder.close_group(group);
 }
