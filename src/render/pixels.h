@@ -2,6 +2,10 @@
 #pragma once
 
 #include "core/colour.h"
+#include "core/numbers.h"
+#include "core/options.h"
+#include "platform/dos/display.h"
+#include "render/frame.h"
 
 #include <optional>
 
@@ -18,7 +22,17 @@ struct Display_Colour {
     int red = 0, green = 0, blue = 0;
 };
 
-Display_Colour colour_to_bytes(const Colour& colour);
+/// The channels of a colour for the display; with the palette of greys, its grey in each. Defined here so that they are
+/// worked out where the pixel is plotted: handed back from a call, the three would wait on memory.
+inline Display_Colour colour_to_bytes(const Colour& colour)
+{
+    const auto byte = [](double channel) { return to_integer(channel * ((1 << COLOUR_DEPTH) - 1)); };
+    if (options.palette == GREY_PALETTE) {
+        const int grey = byte(grey_value(colour));
+        return {grey, grey, grey};
+    }
+    return {byte(colour.red), byte(colour.green), byte(colour.blue)};
+}
 
 /// Shows a pixel, if there is a display.
 void plot_pixel(int x, int y, const Colour& colour);

@@ -269,6 +269,69 @@ TEST_F(Display, DithersToTheRightAverageEvenInAVeryWideMode)
     }
 }
 
+/// The 3-3-2 error diffusion by its definition, worked out in plain arithmetic, one pixel after another.
+class Plain_Cube_Diffusion {
+public:
+    explicit Plain_Cube_Diffusion(int width) : errors{Errors(width + 2), Errors(width + 2)} {}
+
+    void start_row(int y) { std::ranges::fill(errors[~y & 1], Channels{}); }
+
+    std::uint32_t index(int x, int y, const Channels& colour)
+    {
+        constexpr std::array<std::array<int, 3>, 3> AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
+        auto& row = errors[y & 1];
+        auto& next_row = errors[~y & 1];
+        std::uint32_t index = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto [step, top, position] = AXES[channel];
+            const int wanted = colour[channel] + row[x + 1][channel];
+            const int level = std::clamp((wanted + step / 2) / step, 0, top);
+            const int residual = wanted - level * 255 / top;
+            const auto add = [&](int& error, int weight) {
+                error = static_cast<std::int16_t>(error + static_cast<std::int8_t>(weight * residual / 16));
+            };
+            add(row[x + 2][channel], 7);
+            add(row[x][channel], 1);
+            add(next_row[x + 1][channel], 5);
+            add(next_row[x + 2][channel], 3);
+            index |= static_cast<std::uint32_t>(level << position);
+        }
+        return index;
+    }
+
+private:
+    using Errors = std::vector<Channels>;
+    std::array<Errors, 2> errors;
+};
+
+TEST_F(Display, DiffusesTheErrorsOfTheCubeExactlyByItsDefinition)
+{
+    // Colours at random, with the extremes that drive the clamps. One field alone leaves the errors of its rows to
+    // grow, as far as the 16 bits of an entry allow.
+    std::uint32_t seed = 12345;
+    const auto channel = [&] {
+        seed = seed * 1103515245 + 12345;
+        const int value = static_cast<int>(seed >> 16 & 511);
+        return value < 128 ? 0 : value < 256 ? 255 : value - 256;
+    };
+    for (const bool one_field : {false, true}) {
+        options.field_render = one_field;
+        open('1', '3', {320, 200});
+        Plain_Cube_Diffusion plain(320);
+        int differences = 0;
+        for (int y = 0; y < 200; y += one_field ? 2 : 1) {
+            plain.start_row(y);
+            for (int x = 0; x < 320; ++x) {
+                const Channels colour{channel(), channel(), channel()};
+                Display_Plot(x, y, colour[0], colour[1], colour[2]);
+                differences += pc().peek(GRAPHICS_WINDOW + y * 320 + x) != plain.index(x, y, colour);
+            }
+        }
+        EXPECT_EQ(differences, 0) << one_field;
+        Display_Close();
+    }
+}
+
 TEST_F(Display, DithersAShrunkImageAsFinelyAsAnyOther)
 {
     constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};

@@ -11,13 +11,6 @@ namespace {
 
 constexpr int SIXTEENTHS = 16;
 
-/// The levels of one channel of the 3-3-2 colour cube.
-struct Cube_Axis {
-    int step, top_level, position;
-};
-
-constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
-
 int screen_coordinate(int coordinate, const Axis_Mapping& mapping)
 {
     return mapping.scale < 1 ? to_integer(mapping.scale * coordinate) : coordinate + mapping.offset;
@@ -30,6 +23,27 @@ bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
         && screen_coordinate(coordinate + 1, mapping) == screen_coordinate(coordinate, mapping);
 }
 
+/// What diffusion carries on from a pixel, each share cut to a signed byte: to the right, to the left, below, and below
+/// to the right.
+struct Shares {
+    std::int8_t right, left, below, below_right;
+};
+
+template <int DIVISOR>
+constexpr Shares shares_of(int residual)
+{
+    const auto share = [&](int weight) { return static_cast<std::int8_t>(weight * residual / DIVISOR); };
+    return {share(7), share(1), share(5), share(3)};
+}
+
+/// The shares of every residual of the direct-colour modes, which is a signed byte, by that byte.
+constexpr auto BYTE_SHARES = [] {
+    std::array<Shares, 256> shares{};
+    for (int residual = INT8_MIN; residual <= INT8_MAX; ++residual)
+        shares[static_cast<std::uint8_t>(residual)] = shares_of<1>(residual);
+    return shares;
+}();
+
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
 class Diffusion {
 public:
@@ -37,17 +51,13 @@ public:
 
     int carried(int channel) const { return row[HERE][channel]; }
 
-    /// Each share is cut to a signed byte.
-    template <int DIVISOR>
-    void spread(int channel, int residual) const
+    void spread(int channel, const Shares& shares) const
     {
-        const auto add = [&](std::int16_t& error, int weight) {
-            error = static_cast<std::int16_t>(error + static_cast<std::int8_t>(weight * residual / DIVISOR));
-        };
-        add(row[RIGHT][channel], 7);
-        add(row[LEFT][channel], 1);
-        add(next_row[HERE][channel], 5);
-        add(next_row[RIGHT][channel], 3);
+        const auto add = [&](std::int16_t& error, int share) { error = static_cast<std::int16_t>(error + share); };
+        add(row[RIGHT][channel], shares.right);
+        add(row[LEFT][channel], shares.left);
+        add(next_row[HERE][channel], shares.below);
+        add(next_row[RIGHT][channel], shares.below_right);
     }
 
 private:
@@ -56,16 +66,53 @@ private:
     std::span<Diffused_Error> row, next_row;
 };
 
+/// The levels of one channel of the 3-3-2 colour cube.
+struct Cube_Axis {
+    int step, top_level, position;
+};
+
+constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
+
+/// What becomes of a wanted value of one channel of the cube: its level, as bits of the palette index, and the shares
+/// of what the level misses by.
+struct Cube_Step {
+    std::uint8_t bits;
+    Shares shares;
+};
+
+constexpr Cube_Step cube_step(int wanted, const Cube_Axis& axis)
+{
+    const auto [step, top_level, position] = axis;
+    const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
+    return {low_byte(level << position), shares_of<SIXTEENTHS>(wanted - level * 255 / top_level)};
+}
+
+// A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
+// where every row is traced: its step is looked up. The rare value beyond, which errors piled up by one field alone can
+// give, has its step worked out.
+constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 1280;
+
+constexpr auto CUBE_STEPS = [] {
+    std::array<std::array<Cube_Step, LOOKED_UP>, 3> steps{};
+    for (int channel = 0; channel < 3; ++channel)
+        for (int entry = 0; entry < LOOKED_UP; ++entry)
+            steps[channel][entry] = cube_step(LOWEST_LOOKED_UP + entry, CUBE_AXES[channel]);
+    return steps;
+}();
+
+Cube_Step cube_step(int wanted, int channel)
+{
+    const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP);
+    return entry < LOOKED_UP ? CUBE_STEPS[channel][entry] : cube_step(wanted, CUBE_AXES[channel]);
+}
+
 std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
 {
     std::uint32_t index = 0;
-#pragma GCC unroll 3 // so that the divisors are constants
     for (int channel = 0; channel < 3; ++channel) {
-        const auto [step, top_level, position] = CUBE_AXES[channel];
-        const int wanted = colour[channel] + errors.carried(channel);
-        const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
-        errors.spread<SIXTEENTHS>(channel, wanted - level * 255 / top_level);
-        index |= level << position;
+        const auto [bits, shares] = cube_step(colour[channel] + errors.carried(channel), channel);
+        errors.spread(channel, shares);
+        index |= bits;
     }
     return index;
 }
@@ -87,7 +134,7 @@ std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
         const int wanted = colour[channel] + errors.carried(channel) / SIXTEENTHS;
         const int loss = 8 - display.mode.fields[channel].size;
         colour[channel] = std::clamp(wanted, 0, 255) >> loss << loss;
-        errors.spread<1>(channel, static_cast<std::int8_t>(wanted - colour[channel]));
+        errors.spread(channel, BYTE_SHARES[low_byte(wanted - colour[channel])]);
     }
     return direct_pixel(colour);
 }

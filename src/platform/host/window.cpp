@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <span>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
@@ -67,6 +68,32 @@ bool is_set(const char* variable)
     return value && *value;
 }
 
+/// Gives a variable of the environment another value until the end of the scope, for a library that reads it.
+class Environment_Setting {
+public:
+    Environment_Setting(const char* variable, const char* value) : name(variable)
+    {
+        if (const char* const old = std::getenv(name))
+            previous = old;
+        setenv(name, value, 1);
+    }
+
+    Environment_Setting(const Environment_Setting&) = delete;
+    Environment_Setting& operator=(const Environment_Setting&) = delete;
+
+    ~Environment_Setting()
+    {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
 std::optional<Sdl> started_sdl()
 {
     // Left to choose, SDL would settle for a driver that shows nothing.
@@ -83,6 +110,9 @@ std::optional<Sdl> started_sdl()
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0"); // a long parse is no reason to be reported as hung
     if (is_set("DISPLAY"))
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // starting OpenGL takes longer than many a render
+    // The window takes keys and not text, so the input method that SDL opens can do without the table of compose
+    // sequences. For a UTF-8 locale, X would read thousands of lines of it, which takes longer than many a render.
+    const Environment_Setting no_compose_table("XCOMPOSEFILE", "/dev/null");
     return sdl.Init(SDL_INIT_VIDEO) == 0 ? std::optional(sdl) : std::nullopt;
 }
 

@@ -16,11 +16,6 @@ constexpr std::uint8_t NO_MEMORY = 0xFF;
 
 std::optional<Machine> installed_machine;
 
-bool in_graphics_window(Address address, int size)
-{
-    return address >= GRAPHICS_WINDOW && address <= GRAPHICS_WINDOW + BANK_SIZE - size;
-}
-
 } // namespace
 
 bool Deadline::look_at_clock(Host& host)
@@ -88,12 +83,8 @@ std::uint32_t Machine::peek(Address address, int size) const
     return value;
 }
 
-void Machine::poke(Address address, std::uint32_t value, int size)
+void Machine::poke_elsewhere(Address address, std::uint32_t value, int size)
 {
-    if (in_graphics_window(address, size)) {
-        card.write(address - GRAPHICS_WINDOW, value, size);
-        return show_picture_if_due();
-    }
     for (Address byte = address; byte != address + size; ++byte, value >>= 8) {
         if (const auto offset = video_offset(byte))
             card.write(*offset, value, 1);
@@ -184,11 +175,20 @@ void install_machine(Host& host, Machine_Configuration configuration)
     installed_machine.emplace(host, std::move(configuration));
 }
 
+namespace {
+
+/// Apart from the question whether there is a PC, which is asked at every pixel.
+[[gnu::cold]] Machine& install_system_machine()
+{
+    install_machine(system_host());
+    return *installed_machine;
+}
+
+} // namespace
+
 Machine& pc()
 {
-    if (!installed_machine)
-        install_machine(system_host());
-    return *installed_machine;
+    return installed_machine ? *installed_machine : install_system_machine();
 }
 
 } // namespace halcyra

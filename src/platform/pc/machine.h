@@ -42,7 +42,13 @@ public:
 
     // Up to four bytes, the lowest first. Where there is no memory, bytes read FFh and keep nothing.
     std::uint32_t peek(Address address, int size = 1) const;
-    void poke(Address address, std::uint32_t value, int size = 1);
+    void poke(Address address, std::uint32_t value, int size = 1)
+    {
+        if (!in_graphics_window(address, size))
+            return poke_elsewhere(address, value, size);
+        card.write(address - GRAPHICS_WINDOW, value, size); // the way of every pixel
+        show_picture_if_due();
+    }
 
     void read(Address address, std::span<std::byte> bytes) const;
     void write(Address address, std::span<const std::byte> bytes);
@@ -85,6 +91,12 @@ public:
     Dpmi_Host dpmi;
 
 private:
+    static bool in_graphics_window(Address address, int size)
+    {
+        return address >= GRAPHICS_WINDOW && address <= GRAPHICS_WINDOW + BANK_SIZE - size;
+    }
+
+    void poke_elsewhere(Address address, std::uint32_t value, int size);
     bool is_plain_memory(Address address, std::size_t size) const;
     std::optional<std::uint32_t> video_offset(Address address) const;
 
