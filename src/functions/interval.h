@@ -48,7 +48,8 @@ constexpr Interval operator-(const Interval& a, const Interval& b)
     return {a.low - b.high, a.high - b.low};
 }
 
-inline Interval operator*(const Interval& a, const Interval& b)
+/// Always inlined, as is abs: within the interpreter's long switch a call would cost more than the work.
+[[gnu::always_inline]] inline Interval operator*(const Interval& a, const Interval& b)
 {
     const auto products = [&](const auto& times) {
         return hull(between(times(a.low, b.low), times(a.low, b.high)),
@@ -85,7 +86,7 @@ constexpr Interval larger(const Interval& a, const Interval& b)
     return {std::max(a.low, b.low), std::max(a.high, b.high)};
 }
 
-constexpr Interval abs(const Interval& a)
+[[gnu::always_inline]] constexpr Interval abs(const Interval& a)
 {
     if (a.high < 0)
         return -a;

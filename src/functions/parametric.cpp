@@ -51,6 +51,7 @@ struct Piece_Search {
 
     void visit(const Parameter_Rectangle& piece)
     {
+        surface.bounds->prefetch_halves(piece);
         const auto crossing = cross_box(surface.bounds->of(piece));
         if (!crossing)
             return;

@@ -93,4 +93,12 @@ Coordinate_Bounds Parametric_Bounds::of(const Parameter_Rectangle& piece) const
     return bounds;
 }
 
+void Parametric_Bounds::prefetch_halves(const Parameter_Rectangle& piece) const
+{
+    if (piece.node == 0 || piece.node > LAST_NODE_WITH_CHILDREN)
+        return;
+    __builtin_prefetch(&slot_of(serial, 2 * piece.node));
+    __builtin_prefetch(&slot_of(serial, 2 * piece.node + 1));
+}
+
 } // namespace halcyra

@@ -36,6 +36,9 @@ public:
 
     Coordinate_Bounds of(const Parameter_Rectangle& piece) const;
 
+    /// Begins to fetch where the bounds of the halves are remembered, while the piece itself is being looked at.
+    void prefetch_halves(const Parameter_Rectangle& piece) const;
+
 private:
     Interval evaluate(Axis axis, const Parameter_Rectangle& piece) const;
     Interval Precompute_Parametric_Node(Axis axis, const Parameter_Rectangle& piece);

@@ -73,19 +73,18 @@ inline T value_at(const Bezier_Curve<T, ORDER>& curve, double t)
     return next_level(tangent_at(curve, t), t).front();
 }
 
-/// The left part is made of the first value of every level, the right part of the last.
+/// The left part is made of the first value of every level, the right part of the last. Each level takes the place of
+/// the one before.
 template <class T, std::size_t ORDER>
 inline Split<Bezier_Curve<T, ORDER>> split_curve(const Bezier_Curve<T, ORDER>& curve, double t)
 {
     Split<Bezier_Curve<T, ORDER>> parts;
-    parts.left.front() = curve.front();
-    parts.right.back() = curve.back();
-    if constexpr (ORDER > 1) {
-        const auto inner = split_curve(next_level(curve, t), t);
-        for (std::size_t i = 0; i + 1 < ORDER; ++i) {
-            parts.left[i + 1] = inner.left[i];
-            parts.right[i] = inner.right[i];
-        }
+    Bezier_Curve<T, ORDER> level = curve;
+    for (std::size_t size = ORDER; size > 0; --size) {
+        parts.left[ORDER - size] = level.front();
+        parts.right[size - 1] = level[size - 1];
+        for (std::size_t i = 0; i + 1 < size; ++i)
+            level[i] = blend(level[i], level[i + 1], t);
     }
     return parts;
 }
