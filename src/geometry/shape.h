@@ -9,8 +9,9 @@
 
 namespace halcyra {
 
-/// Reports a hit unless the clip list of its object cuts it away.
-inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
+/// Reports a hit unless the clip list of its object cuts it away. Shapes call it for every hit they find, and no call
+/// is made for it.
+[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
 {
     if (!hit.Object->Clip.empty() && !Point_In_Clip(hit.IPoint, hit.Object->Clip))
         return false;
@@ -19,7 +20,8 @@ inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
 }
 
 /// The same for a hit that is no more than a depth along the ray, and perhaps the side that was hit.
-inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth, int side = 0)
+[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth,
+                                                       int side = 0)
 {
     return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .i1 = side});
 }
