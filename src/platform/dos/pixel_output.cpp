@@ -163,9 +163,11 @@ void store_pixel(int x, int y, std::uint32_t value)
         write_register(MAP_MASK, 1 << x % 4);
         return pc().poke(display.frame_window + row_start + x / 4, value);
     }
-    // A pixel of three bytes may lie across two banks.
     const int size = (display.mode.bits_per_pixel + 7) / 8;
     const std::uint32_t offset = row_start + x * size;
+    if (size == 1 && offset / BANK_SIZE == display.current_bank) // the common case: one byte, in the bank shown
+        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
+    // A pixel of three bytes may lie across two banks.
     const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
     store_in_bank(offset, value, in_first_bank);
     if (in_first_bank < size)
