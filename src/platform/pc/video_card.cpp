@@ -169,7 +169,12 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
             }
         }
     }
-    if (size > 1) // in a loop of its own, which the compiler can vectorise
+    // In loops of their own, which the compiler can vectorise. Bytes in the order of a screen pixel need only lose the
+    // byte that follows them.
+    if (layout.fields == FIELDS_888)
+        for (Screen_Pixel& pixel : band.pixels)
+            pixel &= 0xFFFFFF;
+    else if (size > 1)
         for (Screen_Pixel& pixel : band.pixels)
             pixel = direct_colour(pixel, layout.fields);
     return band;
