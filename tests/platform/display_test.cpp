@@ -143,6 +143,29 @@ TEST_F(Display, ShowsAGradientAcrossTheBanksOfEveryModeOfEveryChipset)
         }
 }
 
+TEST_F(Display, ShowsARowOfOneColourAsARowOfMany)
+{
+    // Rows of one colour are all bytes alike only for white, and for a grey in true colour. The second row differs in
+    // its last pixel, so that it is read pixel by pixel.
+    constexpr Channels OTHER{10, 250, 130};
+    const struct {
+        char adapter, palette;
+    } cases[] = {{'G', '3'}, {'G', 'H'}, {'G', 'T'}, {'I', 'T'}};
+    for (const auto& [adapter, palette] : cases)
+        for (const int level : {255, 96}) {
+            SCOPED_TRACE(testing::Message() << adapter << palette << ' ' << level);
+            open(adapter, palette, {640, 480});
+            Display_Plot_Rect(0, 0, 639, 479, level, level, level);
+            Display_Plot_Rect(639, 1, 639, 1, OTHER[0], OTHER[1], OTHER[2]);
+            const Screen_Picture picture = pc().picture();
+            EXPECT_NE(picture.at(639, 1), picture.at(0, 1));
+            for (const int y : {0, 2, 409, 479})
+                for (const int x : {0, 1, 638, 639})
+                    EXPECT_EQ(picture.at(x, y), picture.at(0, 1)) << x << ", " << y;
+            Display_Close();
+        }
+}
+
 TEST_F(Display, TheFifthBankOfAnEverexIsItsFirst)
 {
     open('E', 'G', {640, 480});

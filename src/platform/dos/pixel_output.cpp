@@ -139,7 +139,7 @@ std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
     return direct_pixel(colour);
 }
 
-std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
+[[gnu::always_inline]] inline std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     if (display.mode.bits_per_pixel > 8)
         return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
@@ -156,16 +156,18 @@ void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
     pc().poke(display.frame_window + offset % BANK_SIZE, value, size);
 }
 
-void store_pixel(int x, int y, std::uint32_t value)
+[[gnu::always_inline]] inline void store_pixel(int x, int y, std::uint32_t value)
 {
     const std::uint32_t row_start = y * display.mode.pitch;
     if (display.adapter_type == Adapter::Simulated_SVGA) {
         write_register(MAP_MASK, 1 << x % 4);
         return pc().poke(display.frame_window + row_start + x / 4, value);
     }
-    // A pixel of three bytes may lie across two banks.
     const int size = (display.mode.bits_per_pixel + 7) / 8;
     const std::uint32_t offset = row_start + x * size;
+    if (size == 1 && offset / BANK_SIZE == display.current_bank) // the common case: one byte, in the bank shown
+        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
+    // A pixel of three bytes may lie across two banks.
     const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
     store_in_bank(offset, value, in_first_bank);
     if (in_first_bank < size)

@@ -31,6 +31,8 @@ static_assert(sizeof(VbeInfoBlock) == 512);
 /// The bits of a pixel that hold one channel.
 struct Colour_Field {
     std::uint8_t size = 0, position = 0;
+
+    bool operator==(const Colour_Field&) const = default;
 };
 
 using Colour_Fields = std::array<Colour_Field, 3>; ///< red, green, blue

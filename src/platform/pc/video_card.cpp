@@ -152,17 +152,41 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
     Screen_Picture band{layout.width, layout.height, first_row, std::move(room)};
     band.pixels.resize(std::max(end_row - first_row, 0) * layout.width);
     const auto bytes = memory.bytes();
-    const std::uint32_t mask = address_mask, size = layout.pixel_size();
-    std::uint32_t address = first_row * layout.pitch();
+    const std::uint32_t mask = address_mask, size = layout.pixel_size(), pitch = layout.pitch();
+    std::uint32_t address = first_row * pitch;
     const auto byte = [&](int i) { return std::uint32_t{bytes[(address + i) & mask]} << 8 * i; };
-    for (Screen_Pixel& pixel : band.pixels) {
-        pixel = size == 1 ? dac[byte(0)] : byte(0) | byte(1) | byte(2) | byte(3);
-        address += size;
+    const auto stored_pixel = [&] { return size == 1 ? dac[byte(0)] : byte(0) | byte(1) | byte(2) | byte(3); };
+    for (int row = 0; row < band.row_count(); ++row) {
+        const auto pixels = std::span(band.pixels).subspan(row * layout.width, layout.width);
+        // A mode set leaves the screen one colour, so many a row is converted at one pixel.
+        if (is_one_colour(address, pitch)) {
+            std::ranges::fill(pixels, stored_pixel());
+            address += pitch;
+        } else {
+            for (Screen_Pixel& pixel : pixels) {
+                pixel = stored_pixel();
+                address += size;
+            }
+        }
     }
-    if (size > 1) // in a loop of its own, which the compiler can vectorise
+    // In loops of their own, which the compiler can vectorise. Bytes in the order of a screen pixel need only lose the
+    // byte that follows them.
+    if (layout.fields == FIELDS_888)
+        for (Screen_Pixel& pixel : band.pixels)
+            pixel &= 0xFFFFFF;
+    else if (size > 1)
         for (Screen_Pixel& pixel : band.pixels)
             pixel = direct_colour(pixel, layout.fields);
     return band;
+}
+
+/// Whether the bytes from this address on are all alike; never where they wrap round the end of memory.
+bool Video_Card::is_one_colour(std::uint32_t address, std::uint32_t size) const
+{
+    if (size == 0 || address > memory_size() - size)
+        return false;
+    const auto bytes = memory.bytes().subspan(address, size);
+    return std::equal(bytes.begin() + 1, bytes.end(), bytes.begin());
 }
 
 const Screen_Picture& Video_Card::take_changed_rows()
