@@ -40,9 +40,14 @@ bool Parameter_Rectangle::can_split() const
     return Open_Range{side.low, side.high}.contains(side.middle());
 }
 
+bool Parameter_Rectangle::halves_are_numbered() const
+{
+    return node != 0 && node <= LAST_NODE_WITH_CHILDREN;
+}
+
 std::array<Parameter_Rectangle, 2> Parameter_Rectangle::halves() const
 {
-    const bool numbered = node != 0 && node <= LAST_NODE_WITH_CHILDREN;
+    const bool numbered = halves_are_numbered();
     Parameter_Rectangle lower{u, v, numbered ? 2 * node : 0}, upper{u, v, numbered ? 2 * node + 1 : 0};
     const auto side = longer_side(*this);
     (lower.*side).high = (upper.*side).low = (this->*side).middle();
@@ -95,7 +100,7 @@ Coordinate_Bounds Parametric_Bounds::of(const Parameter_Rectangle& piece) const
 
 void Parametric_Bounds::prefetch_halves(const Parameter_Rectangle& piece) const
 {
-    if (piece.node == 0 || piece.node > LAST_NODE_WITH_CHILDREN)
+    if (!piece.halves_are_numbered())
         return;
     __builtin_prefetch(&slot_of(serial, 2 * piece.node));
     __builtin_prefetch(&slot_of(serial, 2 * piece.node + 1));

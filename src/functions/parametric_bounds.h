@@ -22,6 +22,9 @@ struct Parameter_Rectangle {
     /// False once rounding leaves nothing between the ends of the longer side.
     bool can_split() const;
 
+    /// Whether the halves have numbers of their own in the tree, or are too deep for them.
+    bool halves_are_numbered() const;
+
     /// The lower and the upper half of the longer side.
     std::array<Parameter_Rectangle, 2> halves() const;
 };

@@ -131,7 +131,8 @@ std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run t
         return inner.size();
     };
 
-    // The inner nodes to visit, the run at the top first.
+    // The inner nodes to visit, the run at the top first. The room in the lists is kept at hand rather than asked of
+    // them at every node.
     std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = top.size, leaf_count = 0, tests = 0;
     std::iota(inner.begin(), inner.begin() + top.size, top.first);
     const Area_Lanes lanes(area);
