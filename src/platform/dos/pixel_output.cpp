@@ -100,19 +100,19 @@ constexpr auto CUBE_STEPS = [] {
     return steps;
 }();
 
-Cube_Step cube_step(int wanted, int channel)
-{
-    const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP);
-    return entry < LOOKED_UP ? CUBE_STEPS[channel][entry] : cube_step(wanted, CUBE_AXES[channel]);
-}
-
-std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
+[[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
 {
     std::uint32_t index = 0;
+    const auto take = [&](int channel, const Cube_Step& step) {
+        errors.spread(channel, step.shares);
+        index |= step.bits;
+    };
     for (int channel = 0; channel < 3; ++channel) {
-        const auto [bits, shares] = cube_step(colour[channel] + errors.carried(channel), channel);
-        errors.spread(channel, shares);
-        index |= bits;
+        const int wanted = colour[channel] + errors.carried(channel);
+        if (const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP); entry < LOOKED_UP) [[likely]]
+            take(channel, CUBE_STEPS[channel][entry]);
+        else
+            take(channel, cube_step(wanted, CUBE_AXES[channel]));
     }
     return index;
 }
@@ -139,10 +139,17 @@ std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
     return direct_pixel(colour);
 }
 
+[[gnu::noinline]] std::uint32_t direct_pixel_value(int x, int y, const Channels& colour, bool dithering)
+{
+    return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+}
+
+/// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
+/// the registers they need are not set aside for every pixel.
 [[gnu::always_inline]] inline std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     if (display.mode.bits_per_pixel > 8)
-        return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+        return direct_pixel_value(x, y, colour, dithering);
     return dithering && options.palette == CUBE_PALETTE ? dithered_cube_index(colour, {x, y}) : palette_index(colour);
 }
 
@@ -156,22 +163,31 @@ void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
     pc().poke(display.frame_window + offset % BANK_SIZE, value, size);
 }
 
-[[gnu::always_inline]] inline void store_pixel(int x, int y, std::uint32_t value)
+[[gnu::noinline]] void store_pixel_elsewhere(int x, int y, std::uint32_t value)
 {
     const std::uint32_t row_start = y * display.mode.pitch;
     if (display.adapter_type == Adapter::Simulated_SVGA) {
         write_register(MAP_MASK, 1 << x % 4);
         return pc().poke(display.frame_window + row_start + x / 4, value);
     }
+    // A pixel of three bytes may lie across two banks.
     const int size = (display.mode.bits_per_pixel + 7) / 8;
     const std::uint32_t offset = row_start + x * size;
-    if (size == 1 && offset / BANK_SIZE == display.current_bank) // the common case: one byte, in the bank shown
-        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
-    // A pixel of three bytes may lie across two banks.
     const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
     store_in_bank(offset, value, in_first_bank);
     if (in_first_bank < size)
         store_in_bank(offset + in_first_bank, value >> 8 * in_first_bank, size - in_first_bank);
+}
+
+/// The common case, one byte in the bank shown, is stored here; the planes of a mode that is not chained, several
+/// bytes and a change of bank elsewhere.
+[[gnu::always_inline]] inline void store_pixel(int x, int y, std::uint32_t value)
+{
+    const std::uint32_t offset = y * display.mode.pitch + x;
+    if (display.mode.bits_per_pixel <= 8 && display.adapter_type != Adapter::Simulated_SVGA
+        && offset / BANK_SIZE == display.current_bank)
+        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
+    store_pixel_elsewhere(x, y, value);
 }
 
 void plot(int x, int y, const Channels& colour, bool dithering)
