@@ -104,7 +104,7 @@ void Display_Init(int width, int height)
     display.dithering =
         display.mode.bits_per_pixel <= 16 && width <= WIDEST_DITHERED_IMAGE && display.adapter_type != ATI_Wonder_XL;
     for (auto& row : display.error_rows)
-        row.assign(display.mode.width + 2, {});
+        row.assign(display.mode.width + 3, Diffused_Error{});
     draw_outlines(width, height);
 }
 

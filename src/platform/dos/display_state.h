@@ -10,7 +10,10 @@
 namespace halcyra {
 
 using Channels = std::array<int, 3>; ///< red, green, blue
-using Diffused_Error = std::array<std::int16_t, 3>;
+
+/// The errors that diffusion carries into a pixel of the screen: red, green and blue, in 16 bits that wrap round, and a
+/// fourth that stays zero, so that one instruction adds them all.
+using Diffused_Error [[gnu::vector_size(4 * sizeof(std::uint16_t))]] = std::uint16_t;
 
 struct Screen_Mode {
     int width = 640, height = 480;
@@ -49,7 +52,8 @@ struct Display_State {
     Axis_Mapping x_mapping, y_mapping;
     bool dithering = true;
 
-    /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1.
+    /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1, and after the
+    /// last column come two entries, since errors are added two pixels at a time.
     std::array<std::vector<Diffused_Error>, 2> error_rows;
 
     // For the return to the text screen

@@ -105,7 +105,7 @@ void load_palette()
     }
 }
 
-std::uint8_t palette_index(const Channels& colour)
+std::uint8_t palette_index(Channels colour)
 {
     const auto [red, green, blue] = colour;
     switch (options.palette) {

@@ -9,6 +9,6 @@ namespace halcyra {
 void load_palette();
 
 /// The entry of that palette which stands for a colour.
-std::uint8_t palette_index(const Channels& colour);
+std::uint8_t palette_index(Channels colour);
 
 } // namespace halcyra

@@ -6,6 +6,9 @@
 #include "platform/dos/card_access.h"
 #include "platform/dos/palettes.h"
 
+#include <bit>
+#include <cstring>
+
 namespace halcyra {
 namespace {
 
@@ -23,17 +26,17 @@ bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
         && screen_coordinate(coordinate + 1, mapping) == screen_coordinate(coordinate, mapping);
 }
 
-/// What diffusion carries on from a pixel, each share cut to a signed byte: to the right, to the left, below, and below
-/// to the right.
-struct Shares {
-    std::int8_t right, left, below, below_right;
-};
+/// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
+/// right, to the left, below, and below to the right. The other lanes are free.
+using Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::uint16_t;
 
 template <int DIVISOR>
-constexpr Shares shares_of(int residual)
+constexpr Shares shares_of(int residual, std::uint16_t in_lane_4 = 0)
 {
-    const auto share = [&](int weight) { return static_cast<std::int8_t>(weight * residual / DIVISOR); };
-    return {share(7), share(1), share(5), share(3)};
+    const auto share = [&](int weight) -> std::uint16_t {
+        return static_cast<std::int8_t>(weight * residual / DIVISOR);
+    };
+    return Shares{share(7), share(1), share(5), share(3), in_lane_4};
 }
 
 /// The shares of every residual of the direct-colour modes, which is a signed byte, by that byte.
@@ -47,23 +50,38 @@ constexpr auto BYTE_SHARES = [] {
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
 class Diffusion {
 public:
-    Diffusion(int x, int y) : row(&display.error_rows[y & 1][x], 3), next_row(&display.error_rows[~y & 1][x], 3) {}
+    Diffusion(int x, int y) : row(&display.error_rows[y & 1][x]), next_row(&display.error_rows[~y & 1][x]) {}
 
-    int carried(int channel) const { return row[HERE][channel]; }
+    int carried(int channel) const { return static_cast<std::int16_t>(row[HERE][channel]); }
 
-    void spread(int channel, const Shares& shares) const
+    /// The shares of red, green and blue are added to each neighbour's errors at once.
+    void spread(const std::array<Shares, 3>& shares) const
     {
-        const auto add = [&](std::int16_t& error, int share) { error = static_cast<std::int16_t>(error + share); };
-        add(row[RIGHT][channel], shares.right);
-        add(row[LEFT][channel], shares.left);
-        add(next_row[HERE][channel], shares.below);
-        add(next_row[RIGHT][channel], shares.below_right);
+        // Side by side in lanes of 16 bits, then of 32: each neighbour's red, green, blue and a zero.
+        const auto red_green =
+            std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[0], shares[1], 0, 8, 1, 9, 2, 10, 3, 11));
+        const auto blue =
+            std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[2], Shares{}, 0, 8, 1, 9, 2, 10, 3, 11));
+        constexpr Lane_Pairs FIRST_PIXEL{UINT32_MAX, UINT32_MAX, 0, 0};
+        add(row + RIGHT, __builtin_shufflevector(red_green, blue, 0, 4, 0, 4) & FIRST_PIXEL);
+        add(row + LEFT, __builtin_shufflevector(red_green, blue, 1, 5, 1, 5) & FIRST_PIXEL);
+        add(next_row + HERE, __builtin_shufflevector(red_green, blue, 2, 6, 3, 7));
     }
 
 private:
     enum Place { LEFT, HERE, RIGHT };
+    using Lane_Pairs [[gnu::vector_size(sizeof(Shares))]] = std::uint32_t;
 
-    std::span<Diffused_Error> row, next_row;
+    /// To the errors of two pixels.
+    static void add(Diffused_Error* errors, Lane_Pairs shares)
+    {
+        Shares sums;
+        std::memcpy(&sums, errors, sizeof sums);
+        sums += std::bit_cast<Shares>(shares);
+        std::memcpy(errors, &sums, sizeof sums);
+    }
+
+    Diffused_Error *row, *next_row; ///< at the column to the left
 };
 
 /// The levels of one channel of the 3-3-2 colour cube.
@@ -73,18 +91,15 @@ struct Cube_Axis {
 
 constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
 
-/// What becomes of a wanted value of one channel of the cube: its level, as bits of the palette index, and the shares
-/// of what the level misses by.
-struct Cube_Step {
-    std::uint8_t bits;
-    Shares shares;
-};
+/// What becomes of a wanted value of one channel of the cube: the shares of what its level misses by, and in lane 4 the
+/// level, as bits of the palette index.
+constexpr int BITS_LANE = 4;
 
-constexpr Cube_Step cube_step(int wanted, const Cube_Axis& axis)
+constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 {
     const auto [step, top_level, position] = axis;
     const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
-    return {low_byte(level << position), shares_of<SIXTEENTHS>(wanted - level * 255 / top_level)};
+    return shares_of<SIXTEENTHS>(wanted - level * 255 / top_level, low_byte(level << position));
 }
 
 // A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
@@ -93,28 +108,25 @@ constexpr Cube_Step cube_step(int wanted, const Cube_Axis& axis)
 constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 1280;
 
 constexpr auto CUBE_STEPS = [] {
-    std::array<std::array<Cube_Step, LOOKED_UP>, 3> steps{};
+    std::array<std::array<Shares, LOOKED_UP>, 3> steps{};
     for (int channel = 0; channel < 3; ++channel)
         for (int entry = 0; entry < LOOKED_UP; ++entry)
             steps[channel][entry] = cube_step(LOWEST_LOOKED_UP + entry, CUBE_AXES[channel]);
     return steps;
 }();
 
-Cube_Step cube_step(int wanted, int channel)
+[[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
 {
-    const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP);
-    return entry < LOOKED_UP ? CUBE_STEPS[channel][entry] : cube_step(wanted, CUBE_AXES[channel]);
-}
-
-std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
-{
-    std::uint32_t index = 0;
+    std::array<Shares, 3> steps;
     for (int channel = 0; channel < 3; ++channel) {
-        const auto [bits, shares] = cube_step(colour[channel] + errors.carried(channel), channel);
-        errors.spread(channel, shares);
-        index |= bits;
+        const int wanted = colour[channel] + errors.carried(channel);
+        if (const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP); entry < LOOKED_UP) [[likely]]
+            steps[channel] = CUBE_STEPS[channel][entry];
+        else
+            steps[channel] = cube_step(wanted, CUBE_AXES[channel]);
     }
-    return index;
+    errors.spread(steps);
+    return steps[0][BITS_LANE] | steps[1][BITS_LANE] | steps[2][BITS_LANE];
 }
 
 std::uint32_t direct_pixel(const Channels& colour)
@@ -130,19 +142,28 @@ std::uint32_t direct_pixel(const Channels& colour)
 /// These errors are so small that they are kept in sixteenths.
 std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
 {
+    std::array<Shares, 3> shares;
     for (int channel = 0; channel < 3; ++channel) {
         const int wanted = colour[channel] + errors.carried(channel) / SIXTEENTHS;
         const int loss = 8 - display.mode.fields[channel].size;
         colour[channel] = std::clamp(wanted, 0, 255) >> loss << loss;
-        errors.spread(channel, BYTE_SHARES[low_byte(wanted - colour[channel])]);
+        shares[channel] = BYTE_SHARES[low_byte(wanted - colour[channel])];
     }
+    errors.spread(shares);
     return direct_pixel(colour);
 }
 
+[[gnu::noinline]] std::uint32_t direct_pixel_value(int x, int y, const Channels& colour, bool dithering)
+{
+    return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+}
+
+/// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
+/// the registers they need are not set aside for every pixel.
 [[gnu::always_inline]] inline std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     if (display.mode.bits_per_pixel > 8)
-        return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+        return direct_pixel_value(x, y, colour, dithering);
     return dithering && options.palette == CUBE_PALETTE ? dithered_cube_index(colour, {x, y}) : palette_index(colour);
 }
 
@@ -156,22 +177,31 @@ void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
     pc().poke(display.frame_window + offset % BANK_SIZE, value, size);
 }
 
-[[gnu::always_inline]] inline void store_pixel(int x, int y, std::uint32_t value)
+[[gnu::noinline]] void store_pixel_elsewhere(int x, int y, std::uint32_t value)
 {
     const std::uint32_t row_start = y * display.mode.pitch;
     if (display.adapter_type == Adapter::Simulated_SVGA) {
         write_register(MAP_MASK, 1 << x % 4);
         return pc().poke(display.frame_window + row_start + x / 4, value);
     }
+    // A pixel of three bytes may lie across two banks.
     const int size = (display.mode.bits_per_pixel + 7) / 8;
     const std::uint32_t offset = row_start + x * size;
-    if (size == 1 && offset / BANK_SIZE == display.current_bank) // the common case: one byte, in the bank shown
-        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
-    // A pixel of three bytes may lie across two banks.
     const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
     store_in_bank(offset, value, in_first_bank);
     if (in_first_bank < size)
         store_in_bank(offset + in_first_bank, value >> 8 * in_first_bank, size - in_first_bank);
+}
+
+/// The common case, one byte in the bank shown, is stored here; the planes of a mode that is not chained, several
+/// bytes and a change of bank elsewhere.
+[[gnu::always_inline]] inline void store_pixel(int x, int y, std::uint32_t value)
+{
+    const std::uint32_t offset = y * display.mode.pitch + x;
+    if (display.mode.bits_per_pixel <= 8 && display.adapter_type != Adapter::Simulated_SVGA
+        && offset / BANK_SIZE == display.current_bank)
+        return pc().poke(display.frame_window + offset % BANK_SIZE, value);
+    store_pixel_elsewhere(x, y, value);
 }
 
 void plot(int x, int y, const Channels& colour, bool dithering)
