@@ -63,6 +63,8 @@ private:
     void write_planes(std::uint32_t offset, std::uint32_t value, int size);
     Raster raster() const;
     Screen_Picture picture_rows(int first_row, int end_row, std::vector<Screen_Pixel> room) const;
+    Screen_Pixel stored_pixel(std::uint32_t address, std::uint32_t size) const;
+    void stored_pixels(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels) const;
     bool is_one_colour(std::uint32_t address, std::uint32_t size) const;
 
     void store(std::uint32_t address, std::uint32_t value, int size)
