@@ -60,7 +60,8 @@ private:
     void reset(Mode new_mode);
     void decode_registers();
     Card_Register register_at(Port port) const;
-    void write_planes(std::uint32_t offset, std::uint32_t value, int size);
+    /// Out of the way of every pixel in flat memory.
+    [[gnu::noinline]] void write_planes(std::uint32_t offset, std::uint32_t value, int size);
     Raster raster() const;
     Screen_Picture picture_rows(int first_row, int end_row, std::vector<Screen_Pixel> room) const;
     Screen_Pixel stored_pixel(std::uint32_t address, std::uint32_t size) const;
