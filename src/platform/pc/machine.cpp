@@ -115,11 +115,15 @@ void Machine::write(Address address, std::span<const std::byte> bytes)
 
 bool Machine::key_waiting()
 {
-    if (!waiting_key && next_key_poll.has_come(host)) {
-        waiting_key = host.poll_key();
-        next_key_poll.set(host.now() + KEY_POLL_INTERVAL);
-    }
+    if (!waiting_key && next_key_poll.has_come(host))
+        poll_keyboard();
     return waiting_key.has_value();
+}
+
+void Machine::poll_keyboard()
+{
+    waiting_key = host.poll_key();
+    next_key_poll.set(host.now() + KEY_POLL_INTERVAL);
 }
 
 int Machine::read_key()

@@ -97,6 +97,7 @@ private:
     }
 
     void poke_elsewhere(Address address, std::uint32_t value, int size);
+    [[gnu::noinline]] void poll_keyboard(); ///< out of the way of the question whether a key is waiting
     bool is_plain_memory(Address address, std::size_t size) const;
     std::optional<std::uint32_t> video_offset(Address address) const;
 
