@@ -1,5 +1,7 @@
 #include "platform/pc/video_card.h"
 
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace halcyra {
@@ -37,11 +39,20 @@ Screen_Pixel direct_colour(std::uint32_t value, const Colour_Fields& fields)
     return channel(fields[0]) << 16 | channel(fields[1]) << 8 | channel(fields[2]);
 }
 
-/// Pixels of `SIZE` bytes each, the lowest first, as they lie one after the other.
+/// Pixels of `SIZE` bytes each, the lowest first, as they lie one after the other. A word read at a pixel holds it in
+/// its low bytes; where that word would reach past the row, the pixel is put together byte by byte.
 template <int SIZE>
 void composed(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels)
 {
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr Screen_Pixel OWN_BYTES = SIZE == 4 ? 0xFFFFFFFF : (1U << 8 * SIZE) - 1;
+    std::size_t i = 0;
+    for (; i * SIZE + sizeof(Screen_Pixel) <= bytes.size(); ++i) {
+        Screen_Pixel word;
+        std::memcpy(&word, &bytes[i * SIZE], sizeof word);
+        pixels[i] = word & OWN_BYTES;
+    }
+    for (; i < pixels.size(); ++i) {
         Screen_Pixel pixel = 0;
         for (int byte = 0; byte < SIZE; ++byte)
             pixel |= Screen_Pixel{bytes[i * SIZE + byte]} << 8 * byte;
@@ -177,11 +188,11 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
                 pixels[i] = stored_pixel(address + i * size, size);
     }
     // In loops of their own, which the compiler can vectorise. Bytes in the order of a screen pixel need only lose the
-    // byte that follows them.
-    if (layout.fields == FIELDS_888)
+    // byte that follows them, which a pixel of three has not.
+    if (layout.fields == FIELDS_888 && size == 4)
         for (Screen_Pixel& pixel : band.pixels)
             pixel &= 0xFFFFFF;
-    else if (size > 1)
+    else if (layout.fields != FIELDS_888 && size > 1)
         for (Screen_Pixel& pixel : band.pixels)
             pixel = direct_colour(pixel, layout.fields);
     return band;
