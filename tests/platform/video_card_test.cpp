@@ -9,7 +9,8 @@
 namespace halcyra {
 namespace {
 
-/// Differs from byte to byte and from row to row, so that a byte read from the wrong place shows.
+/// Differs from byte to byte and from row to row, so that a byte read from the wrong place shows. It repeats with the
+/// size of the memories below.
 std::uint8_t byte_at(std::uint32_t address)
 {
     return low_byte(address * 7 + (address >> 9));
@@ -29,7 +30,7 @@ TEST(Video_Card, ShowsTheRowsPastTheEndOfItsMemoryFromItsStart)
     } cases[] = {
         {1 << 18, {640, 480}},                  // row 409 runs over the end
         {1 << 20, {800, 600, 24, FIELDS_888}},  // so does a pixel of row 436
-        {1 << 21, {1024, 768, 32, FIELDS_888}}, // row 682 ends at the end
+        {1 << 21, {1024, 768, 32, FIELDS_888}}, // row 511 ends at the end
     };
     for (const auto& [memory, layout] : cases) {
         SCOPED_TRACE(testing::Message() << layout.width << " x " << layout.height << " x " << layout.bits_per_pixel);
@@ -37,10 +38,16 @@ TEST(Video_Card, ShowsTheRowsPastTheEndOfItsMemoryFromItsStart)
         card.set_extended_mode(layout);
         for (int index = 0; index < 256; ++index)
             card.set_dac_entry(low_byte(index), index / 4, 63 - index / 4, index % 64);
-        for (std::uint32_t bank = 0; bank < memory; bank += BANK_SIZE) {
-            card.move_window(bank);
-            for (std::uint32_t offset = 0; offset < BANK_SIZE; ++offset)
-                card.write(offset, byte_at(bank + offset), 1);
+        // A pixel at a time, as the program writes them, the last running over the end of memory. Backwards, so that a
+        // pixel that spills into the next shows.
+        const std::uint32_t size = layout.pixel_size();
+        for (std::uint32_t pixel = (memory + size - 1) / size; pixel-- > 0;) {
+            const std::uint32_t address = pixel * size;
+            std::uint32_t value = 0;
+            for (std::uint32_t byte = size; byte-- > 0;)
+                value = value << 8 | byte_at(address + byte);
+            card.move_window(address / BANK_SIZE * BANK_SIZE);
+            card.write(address % BANK_SIZE, value, size);
         }
 
         const auto stored = [&](std::uint32_t address) { return byte_at(address % memory); };
@@ -48,9 +55,9 @@ TEST(Video_Card, ShowsTheRowsPastTheEndOfItsMemoryFromItsStart)
         std::set<int> wrong_rows;
         for (int y = 0; y < layout.height; ++y)
             for (int x = 0; x < layout.width; ++x) {
-                const std::uint32_t address = y * layout.pitch() + x * layout.pixel_size();
+                const std::uint32_t address = y * layout.pitch() + x * size;
                 const int index = stored(address);
-                const Screen_Colour expected = layout.pixel_size() == 1
+                const Screen_Colour expected = size == 1
                     ? Screen_Colour{widened(index / 4), widened(63 - index / 4), widened(index % 64)}
                     : Screen_Colour{stored(address + 2), stored(address + 1), stored(address)};
                 if (picture.at(x, y) != expected)

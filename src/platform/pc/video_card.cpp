@@ -1,6 +1,5 @@
 #include "platform/pc/video_card.h"
 
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -44,7 +43,6 @@ Screen_Pixel direct_colour(std::uint32_t value, const Colour_Fields& fields)
 template <int SIZE>
 void composed(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels)
 {
-    static_assert(std::endian::native == std::endian::little);
     constexpr Screen_Pixel OWN_BYTES = SIZE == 4 ? 0xFFFFFFFF : (1U << 8 * SIZE) - 1;
     std::size_t i = 0;
     for (; i * SIZE + sizeof(Screen_Pixel) <= bytes.size(); ++i) {
