@@ -26,6 +26,20 @@ std::string joined(std::span<const std::string> words)
     return line;
 }
 
+/// With the display on, a key aborts the trace; without it, the trace pauses in the browser.
+[[gnu::noinline]] void take_abort_key()
+{
+    Get_Key();
+    if (display.display_on) {
+        options.User_Abort_Flag = true;
+        return;
+    }
+    Status_Message("\n **** Paused ****  Press 'C' to continue.");
+    options.User_Abort_Flag = Message_Browser() == Browser_Result::Abort;
+    if (!options.User_Abort_Flag)
+        Status_Message("\n Program continued.");
+}
+
 } // namespace
 
 void Platform_Init()
@@ -62,19 +76,11 @@ int Get_Key()
 
 void Check_User_Abort()
 {
+    Machine& machine = pc();
     if (display.display_on)
-        pc().show_picture_if_due(); // some rows are traced without being plotted
-    if (!options.Test_Abort || !pc().key_waiting())
-        return;
-    Get_Key();
-    if (display.display_on) {
-        options.User_Abort_Flag = true;
-        return;
-    }
-    Status_Message("\n **** Paused ****  Press 'C' to continue.");
-    options.User_Abort_Flag = Message_Browser() == Browser_Result::Abort;
-    if (!options.User_Abort_Flag)
-        Status_Message("\n Program continued.");
+        machine.show_picture_if_due(); // some rows are traced without being plotted
+    if (options.Test_Abort && machine.key_waiting())
+        take_abort_key();
 }
 
 int Run_Shell_Command(std::span<const std::string> words)

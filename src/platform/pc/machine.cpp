@@ -14,9 +14,9 @@ constexpr double WORK_PER_PICTURE = 30;
 
 constexpr std::uint8_t NO_MEMORY = 0xFF;
 
-std::optional<Machine> installed_machine;
-
 } // namespace
+
+std::optional<Machine> installed_machine;
 
 bool Deadline::look_at_clock(Host& host)
 {
@@ -115,11 +115,15 @@ void Machine::write(Address address, std::span<const std::byte> bytes)
 
 bool Machine::key_waiting()
 {
-    if (!waiting_key && next_key_poll.has_come(host)) {
-        waiting_key = host.poll_key();
-        next_key_poll.set(host.now() + KEY_POLL_INTERVAL);
-    }
+    if (!waiting_key && next_key_poll.has_come(host))
+        poll_keyboard();
     return waiting_key.has_value();
+}
+
+void Machine::poll_keyboard()
+{
+    waiting_key = host.poll_key();
+    next_key_poll.set(host.now() + KEY_POLL_INTERVAL);
 }
 
 int Machine::read_key()
@@ -175,20 +179,10 @@ void install_machine(Host& host, Machine_Configuration configuration)
     installed_machine.emplace(host, std::move(configuration));
 }
 
-namespace {
-
-/// Apart from the question whether there is a PC, which is asked at every pixel.
-[[gnu::cold]] Machine& install_system_machine()
+Machine& install_system_machine()
 {
     install_machine(system_host());
     return *installed_machine;
-}
-
-} // namespace
-
-Machine& pc()
-{
-    return installed_machine ? *installed_machine : install_system_machine();
 }
 
 } // namespace halcyra

@@ -24,7 +24,7 @@ public:
     bool has_come(Host& host) { return --questions_to_next_look <= 0 && look_at_clock(host); }
 
 private:
-    bool look_at_clock(Host& host);
+    [[gnu::noinline]] bool look_at_clock(Host& host); ///< out of the way of the question
 
     double time = 0, last_look = -1;
     int questions_to_next_look = 0;
@@ -97,6 +97,7 @@ private:
     }
 
     void poke_elsewhere(Address address, std::uint32_t value, int size);
+    [[gnu::noinline]] void poll_keyboard(); ///< out of the way of the question whether a key is waiting
     bool is_plain_memory(Address address, std::size_t size) const;
     std::optional<std::uint32_t> video_offset(Address address) const;
 
@@ -109,7 +110,16 @@ private:
 /// Replaces the PC that the program runs on.
 void install_machine(Host& host, Machine_Configuration configuration = {});
 
+/// The PC that install_machine has put in place. It is asked for at every pixel, so pc() finds it without a call.
+extern std::optional<Machine> installed_machine;
+
+/// Installs the default PC, for when it is first asked for and none has been installed.
+[[gnu::cold]] Machine& install_system_machine();
+
 /// The PC that the program runs on: unless another was installed, the default one on the system's host.
-Machine& pc();
+inline Machine& pc()
+{
+    return installed_machine ? *installed_machine : install_system_machine();
+}
 
 } // namespace halcyra

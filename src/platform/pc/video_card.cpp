@@ -1,5 +1,6 @@
 #include "platform/pc/video_card.h"
 
+#include <cstring>
 #include <utility>
 
 namespace halcyra {
@@ -35,6 +36,26 @@ Screen_Pixel direct_colour(std::uint32_t value, const Colour_Fields& fields)
 {
     const auto channel = [&](const Colour_Field& field) { return widened(value >> field.position, field.size); };
     return channel(fields[0]) << 16 | channel(fields[1]) << 8 | channel(fields[2]);
+}
+
+/// Pixels of `SIZE` bytes each, the lowest first, as they lie one after the other. A word read at a pixel holds it in
+/// its low bytes; where that word would reach past the row, the pixel is put together byte by byte.
+template <int SIZE>
+void composed(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels)
+{
+    constexpr Screen_Pixel OWN_BYTES = SIZE == 4 ? 0xFFFFFFFF : (1U << 8 * SIZE) - 1;
+    std::size_t i = 0;
+    for (; i * SIZE + sizeof(Screen_Pixel) <= bytes.size(); ++i) {
+        Screen_Pixel word;
+        std::memcpy(&word, &bytes[i * SIZE], sizeof word);
+        pixels[i] = word & OWN_BYTES;
+    }
+    for (; i < pixels.size(); ++i) {
+        Screen_Pixel pixel = 0;
+        for (int byte = 0; byte < SIZE; ++byte)
+            pixel |= Screen_Pixel{bytes[i * SIZE + byte]} << 8 * byte;
+        pixels[i] = pixel;
+    }
 }
 
 } // namespace
@@ -151,33 +172,50 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
     const Raster layout = raster();
     Screen_Picture band{layout.width, layout.height, first_row, std::move(room)};
     band.pixels.resize(std::max(end_row - first_row, 0) * layout.width);
-    const auto bytes = memory.bytes();
-    const std::uint32_t mask = address_mask, size = layout.pixel_size(), pitch = layout.pitch();
-    std::uint32_t address = first_row * pitch;
-    const auto byte = [&](int i) { return std::uint32_t{bytes[(address + i) & mask]} << 8 * i; };
-    const auto stored_pixel = [&] { return size == 1 ? dac[byte(0)] : byte(0) | byte(1) | byte(2) | byte(3); };
+    const std::uint32_t size = layout.pixel_size(), pitch = layout.pitch();
     for (int row = 0; row < band.row_count(); ++row) {
+        const std::uint32_t address = (first_row + row) * pitch & address_mask;
         const auto pixels = std::span(band.pixels).subspan(row * layout.width, layout.width);
         // A mode set leaves the screen one colour, so many a row is converted at one pixel.
-        if (is_one_colour(address, pitch)) {
-            std::ranges::fill(pixels, stored_pixel());
-            address += pitch;
-        } else {
-            for (Screen_Pixel& pixel : pixels) {
-                pixel = stored_pixel();
-                address += size;
-            }
-        }
+        if (is_one_colour(address, pitch))
+            std::ranges::fill(pixels, stored_pixel(address, size));
+        else if (pitch <= memory_size() - address)
+            stored_pixels(memory.bytes().subspan(address, pitch), pixels);
+        else // round the end of memory
+            for (std::uint32_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = stored_pixel(address + i * size, size);
     }
     // In loops of their own, which the compiler can vectorise. Bytes in the order of a screen pixel need only lose the
-    // byte that follows them.
-    if (layout.fields == FIELDS_888)
+    // byte that follows them, which a pixel of three has not.
+    if (layout.fields == FIELDS_888 && size == 4)
         for (Screen_Pixel& pixel : band.pixels)
             pixel &= 0xFFFFFF;
-    else if (size > 1)
+    else if (layout.fields != FIELDS_888 && size > 1)
         for (Screen_Pixel& pixel : band.pixels)
             pixel = direct_colour(pixel, layout.fields);
     return band;
+}
+
+/// A pixel as it is stored, wherever it lies: an index into the DAC, or bytes lowest first.
+Screen_Pixel Video_Card::stored_pixel(std::uint32_t address, std::uint32_t size) const
+{
+    if (size == 1)
+        return dac[memory[address & address_mask]];
+    Screen_Pixel pixel = 0;
+    for (std::uint32_t i = 0; i < size; ++i)
+        pixel |= Screen_Pixel{memory[(address + i) & address_mask]} << 8 * i;
+    return pixel;
+}
+
+/// The same for a row that lies whole in memory.
+void Video_Card::stored_pixels(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels) const
+{
+    switch (bytes.size() / pixels.size()) {
+    case 1: std::ranges::transform(bytes, pixels.begin(), [&](std::uint8_t index) { return dac[index]; }); break;
+    case 2: composed<2>(bytes, pixels); break;
+    case 3: composed<3>(bytes, pixels); break;
+    default: composed<4>(bytes, pixels);
+    }
 }
 
 /// Whether the bytes from this address on are all alike; never where they wrap round the end of memory.

@@ -6,8 +6,12 @@
 #include "platform/pc/chipsets.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace halcyra {
+
+static_assert(std::endian::native == std::endian::little, "the bytes of a pixel go to and from video memory as a word");
 
 class Video_Card {
 public:
@@ -60,19 +64,33 @@ private:
     void reset(Mode new_mode);
     void decode_registers();
     Card_Register register_at(Port port) const;
-    void write_planes(std::uint32_t offset, std::uint32_t value, int size);
+    /// Out of the way of every pixel in flat memory.
+    [[gnu::noinline]] void write_planes(std::uint32_t offset, std::uint32_t value, int size);
     Raster raster() const;
     Screen_Picture picture_rows(int first_row, int end_row, std::vector<Screen_Pixel> room) const;
+    Screen_Pixel stored_pixel(std::uint32_t address, std::uint32_t size) const;
+    void stored_pixels(std::span<const std::uint8_t> bytes, std::span<Screen_Pixel> pixels) const;
     bool is_one_colour(std::uint32_t address, std::uint32_t size) const;
 
     void store(std::uint32_t address, std::uint32_t value, int size)
     {
         // Held in locals, since a byte that is written might be any of the members for all the compiler knows.
-        const std::uint32_t mask = address_mask;
+        const std::uint32_t mask = address_mask, first = address & mask;
         const auto bytes = memory.bytes();
-        changed = {std::min(changed.first, address & mask), std::max(changed.last, (address & mask) + size - 1)};
-        for (int i = 0; i < size; ++i, value >>= 8)
-            bytes[(address + i) & mask] = low_byte(value);
+        changed = {std::min(changed.first, first), std::max(changed.last, first + size - 1)};
+        if (size == 1) {
+            bytes[first] = low_byte(value);
+        } else if (first <= mask - 3) {
+            // The bytes of a wider pixel go in as one word, whose bytes beyond them keep what they held.
+            const std::uint32_t kept = size == 4 ? 0 : UINT32_MAX << 8 * size;
+            std::uint32_t word;
+            std::memcpy(&word, &bytes[first], sizeof word);
+            word = (word & kept) | (value & ~kept);
+            std::memcpy(&bytes[first], &word, sizeof word);
+        } else {
+            for (int i = 0; i < size; ++i, value >>= 8)
+                bytes[(first + i) & mask] = low_byte(value);
+        }
     }
 
     struct Address_Range {
