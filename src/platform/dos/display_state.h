@@ -52,8 +52,8 @@ struct Display_State {
     Axis_Mapping x_mapping, y_mapping;
     bool dithering = true;
 
-    /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1, and after the
-    /// last column come two entries, since errors are added two pixels at a time.
+    /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1. After the last
+    /// column come the entry of its right-hand neighbour and one more, since errors are added two pixels at a time.
     std::array<std::vector<Diffused_Error>, 2> error_rows;
 
     // For the return to the text screen

@@ -27,16 +27,18 @@ bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
 }
 
 /// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
-/// right, to the left, below, and below to the right. The other lanes are free.
+/// right, to the left, below, and below to the right. Of the other lanes, a step of the cube uses the next for its bits
+/// of the palette index.
 using Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::uint16_t;
+constexpr int BITS_LANE = 4;
 
 template <int DIVISOR>
-constexpr Shares shares_of(int residual, std::uint16_t in_lane_4 = 0)
+constexpr Shares shares_of(int residual, std::uint16_t bits = 0)
 {
     const auto share = [&](int weight) -> std::uint16_t {
         return static_cast<std::int8_t>(weight * residual / DIVISOR);
     };
-    return Shares{share(7), share(1), share(5), share(3), in_lane_4};
+    return Shares{share(7), share(1), share(5), share(3), bits};
 }
 
 /// The shares of every residual of the direct-colour modes, which is a signed byte, by that byte.
@@ -91,10 +93,8 @@ struct Cube_Axis {
 
 constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
 
-/// What becomes of a wanted value of one channel of the cube: the shares of what its level misses by, and in lane 4 the
-/// level, as bits of the palette index.
-constexpr int BITS_LANE = 4;
-
+/// What becomes of a wanted value of one channel of the cube: the shares of what its level misses by, and the level, as
+/// bits of the palette index.
 constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 {
     const auto [step, top_level, position] = axis;

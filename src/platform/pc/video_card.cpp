@@ -196,7 +196,7 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
     return band;
 }
 
-/// A pixel as it is stored, wherever it lies: an index into the DAC, or bytes lowest first.
+/// A pixel as it is stored, wherever it lies: the DAC's colour for an index, or bytes lowest first.
 Screen_Pixel Video_Card::stored_pixel(std::uint32_t address, std::uint32_t size) const
 {
     if (size == 1)
