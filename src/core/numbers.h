@@ -2,10 +2,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <limits>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace halcyra {
 
@@ -57,6 +61,39 @@ constexpr Integer to_integer(double value)
     if (value > static_cast<double>(Limits::min()))
         return static_cast<Integer>(value);
     return value < 0 ? Limits::min() : 0;
+}
+
+/// Two doubles that one instruction works on together.
+using Double_Pair [[gnu::vector_size(2 * sizeof(double))]] = double;
+
+/// std::min in each lane: of equal values, or where one is NaN, the first.
+[[gnu::always_inline]] inline Double_Pair pair_min(Double_Pair a, Double_Pair b)
+{
+#if defined(__SSE2__)
+    return _mm_min_pd(b, a);
+#else
+    return Double_Pair{std::min(a[0], b[0]), std::min(a[1], b[1])};
+#endif
+}
+
+/// std::max in each lane: of equal values, or where one is NaN, the first.
+[[gnu::always_inline]] inline Double_Pair pair_max(Double_Pair a, Double_Pair b)
+{
+#if defined(__SSE2__)
+    return _mm_max_pd(b, a);
+#else
+    return Double_Pair{std::max(a[0], b[0]), std::max(a[1], b[1])};
+#endif
+}
+
+/// to_integer of two reals at once.
+inline std::array<int, 2> to_integers(Double_Pair value)
+{
+    using Limits = std::numeric_limits<int>;
+    using Integer_Pair [[gnu::vector_size(2 * sizeof(int))]] = int;
+    value = pair_max(pair_min(value, Double_Pair{} + Limits::max()), Double_Pair{} + Limits::min());
+    const auto integers = __builtin_convertvector(value == value ? value : Double_Pair{}, Integer_Pair);
+    return {integers[0], integers[1]};
 }
 
 /// Of a real without a fraction, of any sign and size.

@@ -10,9 +10,6 @@
 #include "geometry/ray.h"
 
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <span>
 
 namespace halcyra {
@@ -53,29 +50,6 @@ inline Ray_Info init_ray_info(const Line& line)
 {
     // Adding zero turns −0 into +0.
     return {line.Initial, uniform_vector(1) / (line.Direction + Vector{})};
-}
-
-/// Two doubles that one instruction works on together.
-using Double_Pair [[gnu::vector_size(2 * sizeof(double))]] = double;
-
-/// std::min in each lane: of equal values, or where one is NaN, the first.
-[[gnu::always_inline]] inline Double_Pair pair_min(Double_Pair a, Double_Pair b)
-{
-#if defined(__SSE2__)
-    return _mm_min_pd(b, a);
-#else
-    return Double_Pair{std::min(a[0], b[0]), std::min(a[1], b[1])};
-#endif
-}
-
-/// std::max in each lane: of equal values, or where one is NaN, the first.
-[[gnu::always_inline]] inline Double_Pair pair_max(Double_Pair a, Double_Pair b)
-{
-#if defined(__SSE2__)
-    return _mm_max_pd(b, a);
-#else
-    return Double_Pair{std::max(a[0], b[0]), std::max(a[1], b[1])};
-#endif
 }
 
 /// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry. The slabs

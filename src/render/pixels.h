@@ -8,6 +8,7 @@
 #include "render/frame.h"
 
 #include <optional>
+#include <span>
 
 namespace halcyra {
 
@@ -18,23 +19,25 @@ std::optional<Colour> trace_sample(double x, double y, int column);
 /// The colour of a pixel before any antialiasing.
 Colour Trace_Pixel(int x, int y);
 
-struct Display_Colour {
-    int red = 0, green = 0, blue = 0;
-};
-
 /// The channels of a colour for the display; with the palette of greys, its grey in each. Defined here so that they are
 /// worked out where the pixel is plotted: handed back from a call, the three would wait on memory.
 inline Display_Colour colour_to_bytes(const Colour& colour)
 {
-    const auto byte = [](double channel) { return to_integer(channel * ((1 << COLOUR_DEPTH) - 1)); };
+    constexpr double MAXIMUM = (1 << COLOUR_DEPTH) - 1;
     if (options.palette == GREY_PALETTE) {
-        const int grey = byte(grey_value(colour));
+        const int grey = to_integer(grey_value(colour) * MAXIMUM);
         return {grey, grey, grey};
     }
-    return {byte(colour.red), byte(colour.green), byte(colour.blue)};
+    // Two channels at a time
+    const auto [red, green] = to_integers(Double_Pair{colour.red, colour.green} * MAXIMUM);
+    const auto [blue, unused] = to_integers(Double_Pair{colour.blue, 0} * MAXIMUM);
+    return {red, green, blue};
 }
 
 /// Shows a pixel, if there is a display.
 void plot_pixel(int x, int y, const Colour& colour);
+
+/// Shows the pixels of a row from column x on, if there is a display.
+void plot_row(int x, int y, std::span<const Colour> colours);
 
 } // namespace halcyra

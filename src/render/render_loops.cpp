@@ -105,10 +105,17 @@ void render_row(int y)
     for (int x = options.first_column; x < options.last_column; ++x) {
         Poll_User_Abort();
         renderer.current.colours[x] = Trace_Pixel(x, y);
-        if (antialias)
+        if (antialias) {
             antialias_test(x, y);
-        show_pixel(renderer.current, x, y);
+            show_pixel(renderer.current, x, y);
+        }
     }
+    // Without antialiasing a pixel does not change once it is traced, so the row is shown in one go when it is done.
+    // While the display is on, any key ends the render and closes it: nobody is left looking at a row half shown.
+    if (!antialias && y >= options.first_line)
+        plot_row(options.first_column, y,
+                 std::span(renderer.current.colours)
+                     .subspan(options.first_column, options.last_column - options.first_column));
     finish_line(y);
 }
 
@@ -160,8 +167,7 @@ void Reload_Partial_Output(const std::string& file_name)
     Read_Result result;
     while ((result = output_handle->Read_Line(row)) == Read_Result::Row) {
         renderer.continues_rows = true;
-        for (int x = 0; x < options.screen_width; ++x)
-            plot_pixel(x, output_handle->next_row - 1, row[x]);
+        plot_row(0, output_handle->next_row - 1, row);
     }
     options.first_line = output_handle->next_row;
 

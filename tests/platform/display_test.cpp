@@ -355,6 +355,55 @@ TEST_F(Display, DiffusesTheErrorsOfTheCubeExactlyByItsDefinition)
     }
 }
 
+TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
+{
+    struct Case {
+        char adapter, palette;
+        Size image;
+        int first_column = 0, x = 0; ///< where the image's rows begin, and where a row that is plotted begins
+        bool one_field = false;
+    };
+    const Case cases[] = {
+        {'1', '3', {320, 200}},             // VGA
+        {'0', '3', {640, 480}},             // rows that cross a bank
+        {'0', '3', {500, 300}},             // centred
+        {'0', '3', {640, 480}, 100, 0},     // from the left edge, with diffusion that starts at column 100
+        {'0', '3', {640, 480}, 100, 250},   // from the middle
+        {'0', '3', {640, 480}, 0, 0, true}, // one field
+        {'0', 'G', {640, 480}},
+        {'0', '0', {800, 600}}, // palettes without diffusion
+        {'7', '3', {800, 600}},
+        {'2', '3', {320, 240}}, // a chipset's banks; planes
+        {'0', 'H', {640, 480}},
+        {'0', '3', {1000, 800}}, // direct colour; a shrunk image
+    };
+    for (const Case& c : cases) {
+        std::array<std::vector<Screen_Pixel>, 2> pictures;
+        for (const bool at_once : {false, true}) {
+            switch_on();
+            options.first_column = c.first_column;
+            options.field_render = c.one_field;
+            open(c.adapter, c.palette, c.image);
+            std::uint32_t seed = 12345;
+            const auto channel = [&] { return static_cast<int>((seed = seed * 1103515245 + 12345) >> 16 & 255); };
+            // Rows run on beyond the image, as a row read back from a file may, and beyond the screen.
+            for (int y = 0; y < c.image.second; y += c.one_field ? 2 : 1) {
+                std::vector<Display_Colour> row(c.image.first + 700 - c.x);
+                for (Display_Colour& colour : row)
+                    colour = {channel(), channel(), channel()};
+                if (at_once)
+                    Display_Plot_Row(c.x, y, row);
+                else
+                    for (int x = c.x; const auto& [red, green, blue] : row)
+                        Display_Plot(x++, y, red, green, blue);
+            }
+            pictures[at_once] = pc().picture().pixels;
+            Display_Close();
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << c.adapter << c.palette << ' ' << c.image.first << ' ' << c.x;
+    }
+}
+
 TEST_F(Display, DithersAShrunkImageAsFinelyAsAnyOther)
 {
     constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};

@@ -67,5 +67,33 @@ TEST(Video_Card, ShowsTheRowsPastTheEndOfItsMemoryFromItsStart)
     }
 }
 
+TEST(Video_Card, WritesARunOfBytesAsItsBytesOneByOne)
+{
+    constexpr std::uint32_t MEMORY = 1 << 18;
+    std::vector<std::byte> run(600);
+    for (std::uint32_t i = 0; i < run.size(); ++i)
+        run[i] = std::byte{byte_at(i)};
+    // Within memory, and over its end round to its start
+    for (const std::uint32_t window : {BANK_SIZE, MEMORY - BANK_SIZE}) {
+        std::array<Screen_Picture, 2> pictures, changes;
+        for (const bool at_once : {false, true}) {
+            Video_Card card(chipset_of(Adapter::Standard_VGA), MEMORY);
+            card.set_extended_mode({640, 480});
+            static_cast<void>(card.take_changed_rows());
+            card.move_window(window);
+            if (at_once)
+                card.write(BANK_SIZE - 300, run);
+            else
+                for (std::uint32_t i = 0; i < run.size(); ++i)
+                    card.write(BANK_SIZE - 300 + i, std::to_integer<std::uint8_t>(run[i]), 1);
+            changes[at_once] = card.take_changed_rows();
+            pictures[at_once] = card.picture();
+        }
+        EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << window;
+        EXPECT_EQ(changes[0].first_row, changes[1].first_row) << window;
+        EXPECT_EQ(changes[0].pixels, changes[1].pixels) << window;
+    }
+}
+
 } // namespace
 } // namespace halcyra

@@ -1,6 +1,8 @@
 // The graphics display, on which a frame is shown while it is traced.
 #pragma once
 
+#include <span>
+
 namespace halcyra {
 
 // The letters of the Palette option. Any other stands for the palette of hues.
@@ -15,6 +17,13 @@ void Display_Init(int width, int height);
 void Display_Plot(int x, int y, int red, int green, int blue);
 void Display_Plot_Rect(int x1, int y1, int x2, int y2, int red, int green, int blue);
 void Display_Plot_Box(int x1, int y1, int x2, int y2, int red, int green, int blue);
+
+struct Display_Colour {
+    int red = 0, green = 0, blue = 0;
+};
+
+/// Plots the pixels of row y from column x on, as Display_Plot would one by one.
+void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours);
 
 /// With Pause_When_Done on, after the last frame or an abort: beeps, and leaves the picture up until a key is pressed.
 void Display_Finished();

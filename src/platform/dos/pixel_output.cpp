@@ -56,6 +56,13 @@ public:
 
     int carried(int channel) const { return static_cast<std::int16_t>(row[HERE][channel]); }
 
+    /// On to the next pixel of the row.
+    void advance()
+    {
+        ++row;
+        ++next_row;
+    }
+
     /// The shares of red, green and blue are added to each neighbour's errors at once.
     void spread(const std::array<Shares, 3>& shares) const
     {
@@ -64,9 +71,9 @@ public:
             std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[0], shares[1], 0, 8, 1, 9, 2, 10, 3, 11));
         const auto blue =
             std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[2], Shares{}, 0, 8, 1, 9, 2, 10, 3, 11));
-        constexpr Lane_Pairs FIRST_PIXEL{UINT32_MAX, UINT32_MAX, 0, 0};
-        add(row + RIGHT, __builtin_shufflevector(red_green, blue, 0, 4, 0, 4) & FIRST_PIXEL);
-        add(row + LEFT, __builtin_shufflevector(red_green, blue, 1, 5, 1, 5) & FIRST_PIXEL);
+        const auto sides = std::bit_cast<Shares>(__builtin_shufflevector(red_green, blue, 0, 4, 1, 5));
+        row[RIGHT] += __builtin_shufflevector(sides, sides, 0, 1, 2, 3);
+        row[LEFT] += __builtin_shufflevector(sides, sides, 4, 5, 6, 7);
         add(next_row + HERE, __builtin_shufflevector(red_green, blue, 2, 6, 3, 7));
     }
 
@@ -104,8 +111,9 @@ constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 
 // A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
 // where every row is traced: its step is looked up. The rare value beyond, which errors piled up by one field alone can
-// give, has its step worked out.
-constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 1280;
+// give, has its step worked out. Entries are a power of two, so that one test finds whether all three channels have
+// theirs.
+constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
 
 constexpr auto CUBE_STEPS = [] {
     std::array<std::array<Shares, LOOKED_UP>, 3> steps{};
@@ -117,14 +125,20 @@ constexpr auto CUBE_STEPS = [] {
 
 [[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
 {
-    std::array<Shares, 3> steps;
+    Channels wanted;
+    std::array<unsigned, 3> entries;
     for (int channel = 0; channel < 3; ++channel) {
-        const int wanted = colour[channel] + errors.carried(channel);
-        if (const auto entry = static_cast<unsigned>(wanted - LOWEST_LOOKED_UP); entry < LOOKED_UP) [[likely]]
-            steps[channel] = CUBE_STEPS[channel][entry];
-        else
-            steps[channel] = cube_step(wanted, CUBE_AXES[channel]);
+        wanted[channel] = colour[channel] + errors.carried(channel);
+        entries[channel] = static_cast<unsigned>(wanted[channel] - LOWEST_LOOKED_UP);
     }
+    std::array<Shares, 3> steps;
+    if ((entries[0] | entries[1] | entries[2]) < LOOKED_UP) [[likely]]
+        for (int channel = 0; channel < 3; ++channel)
+            steps[channel] = CUBE_STEPS[channel][entries[channel]];
+    else
+        for (int channel = 0; channel < 3; ++channel)
+            steps[channel] = entries[channel] < LOOKED_UP ? CUBE_STEPS[channel][entries[channel]]
+                                                          : cube_step(wanted[channel], CUBE_AXES[channel]);
     errors.spread(steps);
     return steps[0][BITS_LANE] | steps[1][BITS_LANE] | steps[2][BITS_LANE];
 }
@@ -167,14 +181,19 @@ std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
     return dithering && options.palette == CUBE_PALETTE ? dithered_cube_index(colour, {x, y}) : palette_index(colour);
 }
 
-void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
+/// Shows the bank that holds this offset of the screen, unless it is shown, and gives the address of the offset.
+Address reach(std::uint32_t offset)
 {
-    const int bank = static_cast<int>(offset / BANK_SIZE);
-    if (bank != display.current_bank) {
+    if (const int bank = static_cast<int>(offset / BANK_SIZE); bank != display.current_bank) {
         display.current_bank = bank;
         display.bank_routine(bank);
     }
-    pc().poke(display.frame_window + offset % BANK_SIZE, value, size);
+    return display.frame_window + offset % BANK_SIZE;
+}
+
+void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
+{
+    pc().poke(reach(offset), value, size);
 }
 
 [[gnu::noinline]] void store_pixel_elsewhere(int x, int y, std::uint32_t value)
@@ -213,6 +232,54 @@ void plot(int x, int y, const Channels& colour, bool dithering)
     store_pixel(screen_x, screen_y, pixel_value(screen_x, screen_y, colour, dithering));
 }
 
+/// Whether pixels of one byte in flat memory, each with a place of its own on the screen.
+bool plots_bytes_in_place()
+{
+    return display.display_on && display.x_mapping.scale >= 1 && display.y_mapping.scale >= 1
+        && display.mode.bits_per_pixel <= 8 && display.adapter_type != Adapter::Simulated_SVGA;
+}
+
+/// The pixels of a piece of a row, which has a place on the screen, go to video memory bank by bank.
+void store_bytes(std::uint32_t offset, std::span<const std::byte> bytes)
+{
+    while (!bytes.empty()) {
+        const auto in_bank = std::min<std::size_t>(bytes.size(), BANK_SIZE - offset % BANK_SIZE);
+        pc().write(reach(offset), bytes.first(in_bank));
+        offset += in_bank;
+        bytes = bytes.subspan(in_bank);
+    }
+}
+
+/// In pieces of this many pixels, whose bytes are held on the stack.
+constexpr int ROW_PIECE = 512;
+
+/// From column x on, where the errors carried into the next row start afresh at x or not at all.
+void plot_bytes_in_place(int x, int y, std::span<const Display_Colour> colours)
+{
+    const int screen_y = y + display.y_mapping.offset, to_screen = display.x_mapping.offset;
+    if (display.dithering && x == options.first_column)
+        std::ranges::fill(display.error_rows[~screen_y & 1], Diffused_Error{});
+    if (screen_y < 0 || screen_y >= display.mode.height)
+        return;
+    const int end = std::min(x + static_cast<int>(colours.size()) + to_screen, display.mode.width);
+    const bool dithered_cube = display.dithering && options.palette == CUBE_PALETTE;
+    std::array<std::byte, ROW_PIECE> values;
+    for (int piece = std::max(x + to_screen, 0); piece < end; piece += ROW_PIECE) {
+        const auto piece_colours = colours.subspan(piece - to_screen - x, std::min(end - piece, ROW_PIECE));
+        auto value = values.begin();
+        if (dithered_cube) {
+            for (Diffusion errors(piece, screen_y); const auto& [red, green, blue] : piece_colours) {
+                *value++ = std::byte(dithered_cube_index({red, green, blue}, errors));
+                errors.advance();
+            }
+        } else {
+            for (const auto& [red, green, blue] : piece_colours)
+                *value++ = std::byte(palette_index({red, green, blue}));
+        }
+        store_bytes(screen_y * display.mode.pitch + piece, std::span(values).first(piece_colours.size()));
+    }
+}
+
 } // namespace
 
 void Display_Plot(int x, int y, int red, int green, int blue)
@@ -227,6 +294,21 @@ void Display_Plot(int x, int y, int red, int green, int blue)
         std::ranges::fill(display.error_rows[~screen_coordinate(y, display.y_mapping) & 1], Diffused_Error{});
     if (!is_covered(x, options.last_column, display.x_mapping))
         plot(x, y, {red, green, blue}, dithering);
+}
+
+void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours)
+{
+    if (!plots_bytes_in_place()) {
+        for (const auto& [red, green, blue] : colours)
+            Display_Plot(x++, y, red, green, blue);
+        return;
+    }
+    if (const int restart = options.first_column - x; restart > 0 && restart < std::ssize(colours)) {
+        plot_bytes_in_place(x, y, colours.first(restart));
+        plot_bytes_in_place(options.first_column, y, colours.subspan(restart));
+    } else {
+        plot_bytes_in_place(x, y, colours);
+    }
 }
 
 void Display_Plot_Rect(int x1, int y1, int x2, int y2, int red, int green, int blue)

@@ -104,11 +104,15 @@ void Machine::read(Address address, std::span<std::byte> bytes) const
 
 void Machine::write(Address address, std::span<const std::byte> bytes)
 {
-    if (is_plain_memory(address, bytes.size()))
+    if (is_plain_memory(address, bytes.size())) {
         std::ranges::copy(bytes, std::as_writable_bytes(memory.bytes().subspan(address)).begin());
-    else
+    } else if (bytes.size() <= BANK_SIZE && in_graphics_window(address, static_cast<int>(bytes.size()))) {
+        card.write(address - GRAPHICS_WINDOW, bytes);
+        show_picture_if_due();
+    } else {
         for (const std::byte byte : bytes)
             poke(address++, std::to_integer<std::uint8_t>(byte));
+    }
 }
 
 // The keyboard

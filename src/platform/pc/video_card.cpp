@@ -148,6 +148,19 @@ std::uint8_t Video_Card::read(std::uint32_t offset) const
     return memory[(chained ? window_offset + offset : offset * PLANES) & address_mask];
 }
 
+void Video_Card::write(std::uint32_t offset, std::span<const std::byte> bytes)
+{
+    const std::uint32_t first = (window_offset + offset) & address_mask;
+    if (!chained || bytes.empty() || bytes.size() - 1 > address_mask - first) {
+        for (const std::byte byte : bytes)
+            write(offset++, std::to_integer<std::uint8_t>(byte), 1);
+        return;
+    }
+    std::ranges::copy(bytes, std::as_writable_bytes(memory.bytes().subspan(first)).begin());
+    changed = {std::min(changed.first, first),
+               std::max(changed.last, first + static_cast<std::uint32_t>(bytes.size()) - 1)};
+}
+
 void Video_Card::write_planes(std::uint32_t offset, std::uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i, value >>= 8)

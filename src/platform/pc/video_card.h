@@ -52,6 +52,9 @@ public:
             write_planes(offset, value, size);
     }
 
+    /// Bytes at offset, offset + 1, ..., each as if written on its own.
+    void write(std::uint32_t offset, std::span<const std::byte> bytes);
+
     Screen_Picture picture() const { return picture_rows(0, raster().height, {}); }
 
     /// The rows that have changed since the last call; good until the next.
