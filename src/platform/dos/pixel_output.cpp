@@ -232,11 +232,11 @@ void plot(int x, int y, const Channels& colour, bool dithering)
     store_pixel(screen_x, screen_y, pixel_value(screen_x, screen_y, colour, dithering));
 }
 
-/// Whether pixels of one byte in flat memory, each with a place of its own on the screen.
-bool plots_bytes_in_place()
+/// Whether pixels in flat memory, each with a place of its own on the screen.
+bool plots_in_place()
 {
     return display.display_on && display.x_mapping.scale >= 1 && display.y_mapping.scale >= 1
-        && display.mode.bits_per_pixel <= 8 && display.adapter_type != Adapter::Simulated_SVGA;
+        && display.adapter_type != Adapter::Simulated_SVGA;
 }
 
 /// The pixels of a piece of a row, which has a place on the screen, go to video memory bank by bank.
@@ -253,8 +253,36 @@ void store_bytes(std::uint32_t offset, std::span<const std::byte> bytes)
 /// In pieces of this many pixels, whose bytes are held on the stack.
 constexpr int ROW_PIECE = 512;
 
+/// The bytes of the pixels of a piece of a row, in the current mode, that starts at this column of the screen.
+std::span<const std::byte> piece_bytes(int column, int y, std::span<const Display_Colour> colours,
+                                       std::array<std::byte, ROW_PIECE * sizeof(std::uint32_t)>& bytes)
+{
+    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    auto byte = bytes.begin();
+    Diffusion errors(column, y);
+    if (size > 1) {
+        // Each pixel is stored as a word, whose bytes beyond its own the next pixel covers.
+        for (const auto& [red, green, blue] : colours) {
+            const std::uint32_t value = display.dithering ? dithered_direct_pixel({red, green, blue}, errors)
+                                                          : direct_pixel({red, green, blue});
+            std::memcpy(&*byte, &value, sizeof value);
+            byte += size;
+            errors.advance();
+        }
+    } else if (display.dithering && options.palette == CUBE_PALETTE) {
+        for (const auto& [red, green, blue] : colours) {
+            *byte++ = std::byte(dithered_cube_index({red, green, blue}, errors));
+            errors.advance();
+        }
+    } else {
+        for (const auto& [red, green, blue] : colours)
+            *byte++ = std::byte(palette_index({red, green, blue}));
+    }
+    return std::span(bytes).first(colours.size() * size);
+}
+
 /// From column x on, where the errors carried into the next row start afresh at x or not at all.
-void plot_bytes_in_place(int x, int y, std::span<const Display_Colour> colours)
+void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
 {
     const int screen_y = y + display.y_mapping.offset, to_screen = display.x_mapping.offset;
     if (display.dithering && x == options.first_column)
@@ -262,21 +290,11 @@ void plot_bytes_in_place(int x, int y, std::span<const Display_Colour> colours)
     if (screen_y < 0 || screen_y >= display.mode.height)
         return;
     const int end = std::min(x + static_cast<int>(colours.size()) + to_screen, display.mode.width);
-    const bool dithered_cube = display.dithering && options.palette == CUBE_PALETTE;
-    std::array<std::byte, ROW_PIECE> values;
+    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    std::array<std::byte, ROW_PIECE * sizeof(std::uint32_t)> bytes;
     for (int piece = std::max(x + to_screen, 0); piece < end; piece += ROW_PIECE) {
         const auto piece_colours = colours.subspan(piece - to_screen - x, std::min(end - piece, ROW_PIECE));
-        auto value = values.begin();
-        if (dithered_cube) {
-            for (Diffusion errors(piece, screen_y); const auto& [red, green, blue] : piece_colours) {
-                *value++ = std::byte(dithered_cube_index({red, green, blue}, errors));
-                errors.advance();
-            }
-        } else {
-            for (const auto& [red, green, blue] : piece_colours)
-                *value++ = std::byte(palette_index({red, green, blue}));
-        }
-        store_bytes(screen_y * display.mode.pitch + piece, std::span(values).first(piece_colours.size()));
+        store_bytes(screen_y * display.mode.pitch + piece * size, piece_bytes(piece, screen_y, piece_colours, bytes));
     }
 }
 
@@ -298,16 +316,16 @@ void Display_Plot(int x, int y, int red, int green, int blue)
 
 void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours)
 {
-    if (!plots_bytes_in_place()) {
+    if (!plots_in_place()) {
         for (const auto& [red, green, blue] : colours)
             Display_Plot(x++, y, red, green, blue);
         return;
     }
     if (const int restart = options.first_column - x; restart > 0 && restart < std::ssize(colours)) {
-        plot_bytes_in_place(x, y, colours.first(restart));
-        plot_bytes_in_place(options.first_column, y, colours.subspan(restart));
+        plot_in_place(x, y, colours.first(restart));
+        plot_in_place(options.first_column, y, colours.subspan(restart));
     } else {
-        plot_bytes_in_place(x, y, colours);
+        plot_in_place(x, y, colours);
     }
 }
 
