@@ -143,33 +143,36 @@ constexpr auto CUBE_STEPS = [] {
     return steps[0][BITS_LANE] | steps[1][BITS_LANE] | steps[2][BITS_LANE];
 }
 
-std::uint32_t direct_pixel(const Channels& colour)
+// These two take the mode's fields, so that a row of pixels can keep them at hand.
+[[gnu::always_inline]] inline std::uint32_t direct_pixel(const Channels& colour, const Colour_Fields& fields)
 {
     std::uint32_t pixel = 0;
     for (int channel = 0; channel < 3; ++channel) {
-        const auto [size, position] = display.mode.fields[channel];
+        const auto [size, position] = fields[channel];
         pixel |= std::uint32_t{low_byte(colour[channel])} >> (8 - size) << position;
     }
     return pixel;
 }
 
 /// These errors are so small that they are kept in sixteenths.
-std::uint32_t dithered_direct_pixel(Channels colour, const Diffusion& errors)
+[[gnu::always_inline]] inline std::uint32_t dithered_direct_pixel(Channels colour, const Colour_Fields& fields,
+                                                                  const Diffusion& errors)
 {
     std::array<Shares, 3> shares;
     for (int channel = 0; channel < 3; ++channel) {
         const int wanted = colour[channel] + errors.carried(channel) / SIXTEENTHS;
-        const int loss = 8 - display.mode.fields[channel].size;
+        const int loss = 8 - fields[channel].size;
         colour[channel] = std::clamp(wanted, 0, 255) >> loss << loss;
         shares[channel] = BYTE_SHARES[low_byte(wanted - colour[channel])];
     }
     errors.spread(shares);
-    return direct_pixel(colour);
+    return direct_pixel(colour, fields);
 }
 
 [[gnu::noinline]] std::uint32_t direct_pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
-    return dithering ? dithered_direct_pixel(colour, {x, y}) : direct_pixel(colour);
+    const Colour_Fields& fields = display.mode.fields;
+    return dithering ? dithered_direct_pixel(colour, fields, {x, y}) : direct_pixel(colour, fields);
 }
 
 /// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
@@ -262,9 +265,11 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
     Diffusion errors(column, y);
     if (size > 1) {
         // Each pixel is stored as a word, whose bytes beyond its own the next pixel covers.
+        const Colour_Fields fields = display.mode.fields;
+        const bool dithering = display.dithering;
         for (const auto& [red, green, blue] : colours) {
-            const std::uint32_t value = display.dithering ? dithered_direct_pixel({red, green, blue}, errors)
-                                                          : direct_pixel({red, green, blue});
+            const std::uint32_t value = dithering ? dithered_direct_pixel({red, green, blue}, fields, errors)
+                                                  : direct_pixel({red, green, blue}, fields);
             std::memcpy(&*byte, &value, sizeof value);
             byte += size;
             errors.advance();
