@@ -45,11 +45,11 @@ void plot_row(int x, int y, std::span<const Colour> colours)
 {
     if (!options.Display)
         return;
-    static std::array<Display_Colour, 256> bytes; // a piece at a time, in entries that are not cleared at each call
-    for (std::size_t done = 0; done < colours.size(); done += bytes.size()) {
-        const auto piece = colours.subspan(done, std::min(bytes.size(), colours.size() - done));
-        std::ranges::transform(piece, bytes.begin(), colour_to_bytes);
-        Display_Plot_Row(x + static_cast<int>(done), y, std::span(bytes).first(piece.size()));
+    static std::array<Display_Colour, 256> shown; // a piece at a time, in entries that are not cleared at each call
+    for (std::size_t done = 0; done < colours.size(); done += shown.size()) {
+        const auto piece = colours.subspan(done, std::min(shown.size(), colours.size() - done));
+        std::ranges::transform(piece, shown.begin(), colour_to_bytes);
+        Display_Plot_Row(x + static_cast<int>(done), y, std::span(shown).first(piece.size()));
     }
 }
 

@@ -39,6 +39,21 @@ bool is_in_field(int y)
     return !options.field_render || (y >= options.first_line && (y % 2 == 0) == even_field);
 }
 
+/// Without antialiasing a pixel does not change once it is traced, so a row goes to the display in pieces: whenever
+/// the screen is about to be brought up to date, and when the row is done. These are the pixels traced and not yet
+/// shown.
+struct Held_Pixels {
+    int y = 0, first = 0, end = 0;
+};
+
+Held_Pixels held;
+
+void show_held_pixels()
+{
+    plot_row(held.first, held.y, std::span(renderer.current.colours).subspan(held.first, held.end - held.first));
+    held.first = held.end;
+}
+
 /// The row above the window may be traced too, but nobody is to see it.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
@@ -101,7 +116,11 @@ void antialias_test(int x, int y)
 void render_row(int y)
 {
     const bool antialias = options.Antialias && is_in_field(y);
+    const bool holds_pixels = !antialias && y >= options.first_line;
     start_line(y);
+    held = {y, options.first_column, options.first_column};
+    if (holds_pixels)
+        Display_Hold_Pixels(show_held_pixels);
     for (int x = options.first_column; x < options.last_column; ++x) {
         Poll_User_Abort();
         renderer.current.colours[x] = Trace_Pixel(x, y);
@@ -109,13 +128,12 @@ void render_row(int y)
             antialias_test(x, y);
             show_pixel(renderer.current, x, y);
         }
+        held.end = x + 1;
     }
-    // Without antialiasing a pixel does not change once it is traced, so the row is shown in one go when it is done.
-    // While the display is on, any key ends the render and closes it: nobody is left looking at a row half shown.
-    if (!antialias && y >= options.first_line)
-        plot_row(options.first_column, y,
-                 std::span(renderer.current.colours)
-                     .subspan(options.first_column, options.last_column - options.first_column));
+    if (holds_pixels) {
+        show_held_pixels();
+        Display_Hold_Pixels(nullptr);
+    }
     finish_line(y);
 }
 

@@ -364,18 +364,21 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
         bool one_field = false;
     };
     const Case cases[] = {
-        {'1', '3', {320, 200}},             // VGA
-        {'0', '3', {640, 480}},             // rows that cross a bank
-        {'0', '3', {500, 300}},             // centred
-        {'0', '3', {640, 480}, 100, 0},     // from the left edge, with diffusion that starts at column 100
-        {'0', '3', {640, 480}, 100, 250},   // from the middle
-        {'0', '3', {640, 480}, 0, 0, true}, // one field
-        {'0', 'G', {640, 480}},
-        {'0', '0', {800, 600}}, // palettes without diffusion
-        {'7', '3', {800, 600}},
-        {'2', '3', {320, 240}}, // a chipset's banks; planes
-        {'0', 'H', {640, 480}},
-        {'0', '3', {1000, 800}}, // direct colour; a shrunk image
+        {'1', '3', {320, 200}},               // VGA
+        {'0', '3', {640, 480}},               // rows that cross a bank
+        {'0', '3', {500, 300}},               // centred
+        {'0', '3', {640, 480}, 100, 0},       // from the left edge, with diffusion that starts at column 100
+        {'0', '3', {640, 480}, 100, 250},     // from the middle
+        {'0', '3', {640, 480}, 0, 0, true},   // one field
+        {'0', 'G', {640, 480}},               // grey, without diffusion
+        {'0', '0', {800, 600}},               // hues, without diffusion
+        {'7', '3', {640, 480}},               // a chipset's banks
+        {'0', 'H', {640, 480}},               // high colour
+        {'0', 'H', {640, 480}, 100, 0, true}, // high colour in one field, from the left edge
+        {'0', 'T', {640, 480}},               // 24 bits, with pixels across banks
+        {'0', 'T', {800, 600}},               // 32 bits
+        {'2', '3', {320, 240}},               // planes
+        {'7', '3', {800, 600}},               // a shrunk image
     };
     for (const Case& c : cases) {
         std::array<std::vector<Screen_Pixel>, 2> pictures;
@@ -447,6 +450,33 @@ TEST_F(Display, EveryEntryOfThePalettesShowsAColourThatMapsBackToIt)
     }
     EXPECT_EQ(palette_index({255, 0, 0}), 255);
     EXPECT_EQ(palette_index({150, 255, 150}), 128 + 21);
+}
+
+TEST_F(Display, PlotsThePixelsHeldBackJustBeforeEachRepaint)
+{
+    open('0', '3', {20, 20});
+    static const Scripted_Host* watched;
+    static std::vector<int> pictures_at_plots;
+    watched = &host;
+    pictures_at_plots.clear();
+    Display_Hold_Pixels([] {
+        pictures_at_plots.push_back(watched->pictures);
+        Display_Plot(5, 5, 255, 255, 255);
+    });
+    for (int pixel = 0; pixel < 1000; ++pixel, host.clock += 1e-3)
+        Check_User_Abort();
+    const auto settled = [] {
+        for (int pixel = 0; pixel < 1000; ++pixel)
+            Check_User_Abort();
+        return pictures_at_plots.size();
+    };
+    const auto plots = settled();
+    Display_Hold_Pixels(nullptr);
+    EXPECT_GE(plots, 5u);
+    EXPECT_EQ(settled(), plots) << "while the clock stands, no repaint is due";
+    EXPECT_TRUE(std::ranges::adjacent_find(pictures_at_plots, std::ranges::greater_equal{}) == pictures_at_plots.end())
+        << "a repaint follows every plot";
+    EXPECT_GT(host.pictures, pictures_at_plots.back());
 }
 
 TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)

@@ -118,6 +118,11 @@ void Display_Finished()
         Get_Key();
 }
 
+void Display_Hold_Pixels(void (*plot_held_pixels)())
+{
+    display.plot_held_pixels = plot_held_pixels;
+}
+
 void Display_Close()
 {
     if (!std::exchange(display.display_on, false))

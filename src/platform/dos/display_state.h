@@ -20,6 +20,8 @@ struct Screen_Mode {
     int pitch = 640; ///< bytes from one row to the next
     int bits_per_pixel = 8;
     Colour_Fields fields{}; ///< with more than 8 bits
+
+    int pixel_size() const { return (bits_per_pixel + 7) / 8; } ///< in bytes
 };
 
 constexpr Screen_Mode VGA_SCREEN{320, 200, 320};
@@ -46,6 +48,7 @@ struct Display_State {
     Address frame_window = 0;
     std::optional<int> current_bank;
     void (*bank_routine)(int bank) = svga_set_bank;
+    void (*plot_held_pixels)() = nullptr;
 
     // The image
     int image_width = 0, image_height = 0;

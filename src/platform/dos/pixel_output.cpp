@@ -207,7 +207,7 @@ void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
         return pc().poke(display.frame_window + row_start + x / 4, value);
     }
     // A pixel of three bytes may lie across two banks.
-    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    const int size = display.mode.pixel_size();
     const std::uint32_t offset = row_start + x * size;
     const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
     store_in_bank(offset, value, in_first_bank);
@@ -235,7 +235,7 @@ void plot(int x, int y, const Channels& colour, bool dithering)
     store_pixel(screen_x, screen_y, pixel_value(screen_x, screen_y, colour, dithering));
 }
 
-/// Whether pixels in flat memory, each with a place of its own on the screen.
+/// Whether the pixels lie in flat memory, and each has a place of its own on the screen.
 bool plots_in_place()
 {
     return display.display_on && display.x_mapping.scale >= 1 && display.y_mapping.scale >= 1
@@ -260,7 +260,7 @@ constexpr int ROW_PIECE = 512;
 std::span<const std::byte> piece_bytes(int column, int y, std::span<const Display_Colour> colours,
                                        std::array<std::byte, ROW_PIECE * sizeof(std::uint32_t)>& bytes)
 {
-    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    const int size = display.mode.pixel_size();
     auto byte = bytes.begin();
     Diffusion errors(column, y);
     if (size > 1) {
@@ -295,7 +295,7 @@ void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
     if (screen_y < 0 || screen_y >= display.mode.height)
         return;
     const int end = std::min(x + static_cast<int>(colours.size()) + to_screen, display.mode.width);
-    const int size = (display.mode.bits_per_pixel + 7) / 8;
+    const int size = display.mode.pixel_size();
     std::array<std::byte, ROW_PIECE * sizeof(std::uint32_t)> bytes;
     for (int piece = std::max(x + to_screen, 0); piece < end; piece += ROW_PIECE) {
         const auto piece_colours = colours.subspan(piece - to_screen - x, std::min(end - piece, ROW_PIECE));

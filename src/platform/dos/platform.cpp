@@ -77,8 +77,12 @@ int Get_Key()
 void Check_User_Abort()
 {
     Machine& machine = pc();
-    if (display.display_on)
-        machine.show_picture_if_due(); // some rows are traced without being plotted
+    // Some rows are traced without being plotted, and some pixels are plotted only some time after they are traced.
+    if (display.display_on && machine.picture_is_due()) {
+        if (display.plot_held_pixels)
+            display.plot_held_pixels();
+        machine.show_picture();
+    }
     if (options.Test_Abort && machine.key_waiting())
         take_abort_key();
 }

@@ -79,9 +79,10 @@ public:
     // These bring the host's screens up to date. The picture also follows video memory by itself, from time to time.
     void show_cells();
     void show_picture();
+    bool picture_is_due() { return picture_is_seen && next_picture.has_come(host); }
     void show_picture_if_due()
     {
-        if (picture_is_seen && next_picture.has_come(host))
+        if (picture_is_due())
             show_picture();
     }
 
