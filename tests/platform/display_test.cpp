@@ -474,8 +474,9 @@ TEST_F(Display, PlotsThePixelsHeldBackJustBeforeEachRepaint)
     Display_Hold_Pixels(nullptr);
     EXPECT_GE(plots, 5u);
     EXPECT_EQ(settled(), plots) << "while the clock stands, no repaint is due";
-    EXPECT_TRUE(std::ranges::adjacent_find(pictures_at_plots, std::ranges::greater_equal{}) == pictures_at_plots.end())
-        << "a repaint follows every plot";
+    EXPECT_TRUE(std::ranges::adjacent_find(pictures_at_plots, [](int before, int after) { return after != before + 1; })
+                == pictures_at_plots.end())
+        << "one repaint follows every plot";
     EXPECT_GT(host.pictures, pictures_at_plots.back());
 }
 

@@ -78,11 +78,8 @@ void Check_User_Abort()
 {
     Machine& machine = pc();
     // Some rows are traced without being plotted, and some pixels are plotted only some time after they are traced.
-    if (display.display_on && machine.picture_is_due()) {
-        if (display.plot_held_pixels)
-            display.plot_held_pixels();
-        machine.show_picture();
-    }
+    if (display.display_on && machine.picture_is_due())
+        machine.show_picture(display.plot_held_pixels);
     if (options.Test_Abort && machine.key_waiting())
         take_abort_key();
 }

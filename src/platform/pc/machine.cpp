@@ -1,5 +1,6 @@
 #include "platform/pc/machine.h"
 
+#include <limits>
 #include <utility>
 
 namespace halcyra {
@@ -165,10 +166,14 @@ void Machine::show_cells()
         host.show_text(cells());
 }
 
-void Machine::show_picture()
+void Machine::show_picture(void (*finish_drawing)())
 {
     if (!picture_is_seen)
         return;
+    if (finish_drawing) {
+        next_picture.set(std::numeric_limits<double>::infinity());
+        finish_drawing();
+    }
     const double start = host.now();
     const Screen_Picture& band = card.take_changed_rows();
     host.show_picture(band);

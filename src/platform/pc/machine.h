@@ -78,7 +78,8 @@ public:
 
     // These bring the host's screens up to date. The picture also follows video memory by itself, from time to time.
     void show_cells();
-    void show_picture();
+    /// The program may first finish drawing; meanwhile the picture is not shown.
+    void show_picture(void (*finish_drawing)() = nullptr);
     bool picture_is_due() { return picture_is_seen && next_picture.has_come(host); }
     void show_picture_if_due()
     {
