@@ -25,8 +25,8 @@ struct Display_Colour {
 /// Plots the pixels of row y from column x on, as Display_Plot would one by one.
 void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours);
 
-/// A caller that plots pixels some time after it has traced them names what plots those it holds, and null once it
-/// holds none. Before the screen is brought up to date that is called, so that every pixel traced is seen.
+/// For a caller that plots pixels some time after it has traced them: what plots those it still holds, null once it
+/// holds none. The display calls it before the screen is brought up to date, so that every pixel traced is seen.
 void Display_Hold_Pixels(void (*plot_held_pixels)());
 
 /// With Pause_When_Done on, after the last frame or an abort: beeps, and leaves the picture up until a key is pressed.

@@ -48,7 +48,7 @@ struct Display_State {
     Address frame_window = 0;
     std::optional<int> current_bank;
     void (*bank_routine)(int bank) = svga_set_bank;
-    void (*plot_held_pixels)() = nullptr;
+    void (*plot_held_pixels)() = nullptr; ///< as Display_Hold_Pixels names it
 
     // The image
     int image_width = 0, image_height = 0;
