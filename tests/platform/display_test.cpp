@@ -297,7 +297,12 @@ class Plain_Cube_Diffusion {
 public:
     explicit Plain_Cube_Diffusion(int width) : errors{Errors(width + 2), Errors(width + 2)} {}
 
-    void start_row(int y) { std::ranges::fill(errors[~y & 1], Channels{}); }
+    void start_row(int y, bool one_field)
+    {
+        std::ranges::fill(errors[~y & 1], Channels{});
+        if (one_field)
+            std::ranges::fill(errors[y & 1], Channels{});
+    }
 
     std::uint32_t index(int x, int y, const Channels& colour)
     {
@@ -329,28 +334,34 @@ private:
 
 TEST_F(Display, DiffusesTheErrorsOfTheCubeExactlyByItsDefinition)
 {
-    // Colours at random, with the extremes that drive the clamps. One field alone leaves the errors of its rows to
-    // grow, as far as the 16 bits of an entry allow.
+    // Colours at random, with the extremes that drive the clamps. A pixel plotted four times over spreads its errors as
+    // often, and they grow beyond the values whose steps are looked up.
     std::uint32_t seed = 12345;
     const auto channel = [&] {
         seed = seed * 1103515245 + 12345;
         const int value = static_cast<int>(seed >> 16 & 511);
         return value < 128 ? 0 : value < 256 ? 255 : value - 256;
     };
-    for (const bool one_field : {false, true}) {
+    for (const auto& [one_field, plots] : {std::pair{false, 1}, {true, 1}, {false, 4}}) {
+        switch_on();
         options.field_render = one_field;
         open('1', '3', {320, 200});
         Plain_Cube_Diffusion plain(320);
         int differences = 0;
         for (int y = 0; y < 200; y += one_field ? 2 : 1) {
-            plain.start_row(y);
             for (int x = 0; x < 320; ++x) {
                 const Channels colour{channel(), channel(), channel()};
-                Display_Plot(x, y, colour[0], colour[1], colour[2]);
-                differences += pc().peek(GRAPHICS_WINDOW + y * 320 + x) != plain.index(x, y, colour);
+                std::uint32_t index = 0;
+                for (int plot = 0; plot < plots; ++plot) {
+                    if (x == 0)
+                        plain.start_row(y, one_field);
+                    Display_Plot(x, y, colour[0], colour[1], colour[2]);
+                    index = plain.index(x, y, colour);
+                }
+                differences += pc().peek(GRAPHICS_WINDOW + y * 320 + x) != index;
             }
         }
-        EXPECT_EQ(differences, 0) << one_field;
+        EXPECT_EQ(differences, 0) << one_field << plots;
         Display_Close();
     }
 }
@@ -407,22 +418,25 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
     }
 }
 
-TEST_F(Display, DithersAShrunkImageAsFinelyAsAnyOther)
+TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
 {
     constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};
-    for (const bool one_field : {false, true}) {
+    // A field of an image that fits shows every other row; a shrunk image covers every row of the screen.
+    for (const auto& [image, one_field, shown_rows] :
+         {std::tuple{Size{320, 200}, true, 2}, {Size{1000, 800}, false, 1}, {Size{1000, 800}, true, 1}}) {
+        switch_on();
         options.field_render = one_field;
-        open('1', '3', {1000, 800});
-        for (int y = 0; y < 800; y += one_field ? 2 : 1)
-            for (int x = 0; x < 1000; ++x)
+        open('1', '3', image);
+        for (int y = 0; y < image.second; y += one_field ? 2 : 1)
+            for (int x = 0; x < image.first; ++x)
                 Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
         const Screen_Picture picture = pc().picture();
         int strays = 0;
-        for (int y = 0; y < picture.height; ++y)
+        for (int y = 0; y < picture.height; y += shown_rows)
             for (int x = 0; x < picture.width; ++x)
                 for (int channel = 0; channel < 3; ++channel)
                     strays += std::abs(picture.at(x, y)[channel] - COLOUR[channel]) > STEPS[channel];
-        EXPECT_EQ(strays, 0) << one_field;
+        EXPECT_EQ(strays, 0) << image.first << one_field;
         Display_Close();
     }
 }

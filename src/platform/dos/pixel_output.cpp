@@ -93,6 +93,16 @@ private:
     Diffused_Error *row, *next_row; ///< at the column to the left
 };
 
+/// At the start of a row the errors carried into the next row of the screen start afresh. In one field alone, no row is
+/// followed by the one below it, so those carried into the row itself start afresh as well: else they would pile up
+/// from row to row of the field.
+void start_diffusion(int screen_y)
+{
+    std::ranges::fill(display.error_rows[~screen_y & 1], Diffused_Error{});
+    if (options.field_render)
+        std::ranges::fill(display.error_rows[screen_y & 1], Diffused_Error{});
+}
+
 /// The levels of one channel of the 3-3-2 colour cube.
 struct Cube_Axis {
     int step, top_level, position;
@@ -110,7 +120,7 @@ constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 }
 
 // A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
-// where every row is traced: its step is looked up. The rare value beyond, which errors piled up by one field alone can
+// where every row is traced: its step is looked up. The rare value beyond, which pixels that are plotted again can
 // give, has its step worked out. Entries are a power of two, so that one test finds whether all three channels have
 // theirs.
 constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
@@ -291,7 +301,7 @@ void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
 {
     const int screen_y = y + display.y_mapping.offset, to_screen = display.x_mapping.offset;
     if (display.dithering && x == options.first_column)
-        std::ranges::fill(display.error_rows[~screen_y & 1], Diffused_Error{});
+        start_diffusion(screen_y);
     if (screen_y < 0 || screen_y >= display.mode.height)
         return;
     const int end = std::min(x + static_cast<int>(colours.size()) + to_screen, display.mode.width);
@@ -314,7 +324,7 @@ void Display_Plot(int x, int y, int red, int green, int blue)
         return;
     const bool dithering = display.dithering && !row_is_covered;
     if (dithering && x == options.first_column)
-        std::ranges::fill(display.error_rows[~screen_coordinate(y, display.y_mapping) & 1], Diffused_Error{});
+        start_diffusion(screen_coordinate(y, display.y_mapping));
     if (!is_covered(x, options.last_column, display.x_mapping))
         plot(x, y, {red, green, blue}, dithering);
 }
