@@ -103,6 +103,7 @@ void Display_Init(int width, int height)
     display.y_mapping = map_axis(height, display.mode.height);
     display.dithering =
         display.mode.bits_per_pixel <= 16 && width <= WIDEST_DITHERED_IMAGE && display.adapter_type != ATI_Wonder_XL;
+    display.diffused_row = INT_MIN;
     for (auto& row : display.error_rows)
         row.assign(display.mode.width + 3, Diffused_Error{});
     draw_outlines(width, height);

@@ -7,6 +7,8 @@
 #include "platform/dos/text_screen.h"
 #include "platform/pc/chipsets.h"
 
+#include <climits>
+
 namespace halcyra {
 
 using Channels = std::array<int, 3>; ///< red, green, blue
@@ -58,6 +60,7 @@ struct Display_State {
     /// What diffusion carries into the even and the odd rows of the screen. Column x has entry x + 1. After the last
     /// column come the entry of its right-hand neighbour and one more, since errors are added two pixels at a time.
     std::array<std::vector<Diffused_Error>, 2> error_rows;
+    int diffused_row = INT_MIN; ///< the row of the screen whose diffusion started last
 
     // For the return to the text screen
     Saved_Screen saved_text_screen;

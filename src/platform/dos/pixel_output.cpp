@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace halcyra {
 namespace {
@@ -93,13 +94,13 @@ private:
     Diffused_Error *row, *next_row; ///< at the column to the left
 };
 
-/// At the start of a row the errors carried into the next row of the screen start afresh. In one field alone, no row is
-/// followed by the one below it, so those carried into the row itself start afresh as well: else they would pile up
-/// from row to row of the field.
+/// At the start of a row the errors carried into the next row of the screen start afresh. Those carried into the row
+/// itself come from the row just above it. Where that was not the row before, as in one field alone or after a mosaic,
+/// they start afresh too: else they would pile up from row to row.
 void start_diffusion(int screen_y)
 {
     std::ranges::fill(display.error_rows[~screen_y & 1], Diffused_Error{});
-    if (options.field_render)
+    if (const int before = std::exchange(display.diffused_row, screen_y); before != screen_y - 1 && before != screen_y)
         std::ranges::fill(display.error_rows[screen_y & 1], Diffused_Error{});
 }
 
