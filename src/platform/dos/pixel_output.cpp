@@ -205,9 +205,15 @@ Address reach(std::uint32_t offset)
     return display.frame_window + offset % BANK_SIZE;
 }
 
-void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
+/// Bytes at consecutive offsets of the screen, a pixel or a piece of a row, go to video memory bank by bank.
+void store_bytes(std::uint32_t offset, std::span<const std::byte> bytes)
 {
-    pc().poke(reach(offset), value, size);
+    while (!bytes.empty()) {
+        const auto in_bank = std::min<std::size_t>(bytes.size(), BANK_SIZE - offset % BANK_SIZE);
+        pc().write(reach(offset), bytes.first(in_bank));
+        offset += in_bank;
+        bytes = bytes.subspan(in_bank);
+    }
 }
 
 [[gnu::noinline]] void store_pixel_elsewhere(int x, int y, std::uint32_t value)
@@ -219,11 +225,9 @@ void store_in_bank(std::uint32_t offset, std::uint32_t value, int size)
     }
     // A pixel of three bytes may lie across two banks.
     const int size = display.mode.pixel_size();
-    const std::uint32_t offset = row_start + x * size;
-    const int in_first_bank = std::min(size, static_cast<int>(BANK_SIZE - offset % BANK_SIZE));
-    store_in_bank(offset, value, in_first_bank);
-    if (in_first_bank < size)
-        store_in_bank(offset + in_first_bank, value >> 8 * in_first_bank, size - in_first_bank);
+    std::array<std::byte, sizeof value> bytes;
+    std::memcpy(bytes.data(), &value, sizeof value);
+    store_bytes(row_start + x * size, std::span(bytes).first(size));
 }
 
 /// The common case, one byte in the bank shown, is stored here; the planes of a mode that is not chained, several
@@ -251,17 +255,6 @@ bool plots_in_place()
 {
     return display.display_on && display.x_mapping.scale >= 1 && display.y_mapping.scale >= 1
         && display.adapter_type != Adapter::Simulated_SVGA;
-}
-
-/// The pixels of a piece of a row, which has a place on the screen, go to video memory bank by bank.
-void store_bytes(std::uint32_t offset, std::span<const std::byte> bytes)
-{
-    while (!bytes.empty()) {
-        const auto in_bank = std::min<std::size_t>(bytes.size(), BANK_SIZE - offset % BANK_SIZE);
-        pc().write(reach(offset), bytes.first(in_bank));
-        offset += in_bank;
-        bytes = bytes.subspan(in_bank);
-    }
 }
 
 /// In pieces of this many pixels, whose bytes are held on the stack.

@@ -157,8 +157,7 @@ void Video_Card::write(std::uint32_t offset, std::span<const std::byte> bytes)
         return;
     }
     std::ranges::copy(bytes, std::as_writable_bytes(memory.bytes().subspan(first)).begin());
-    changed = {std::min(changed.first, first),
-               std::max(changed.last, first + static_cast<std::uint32_t>(bytes.size()) - 1)};
+    mark_changed(first, static_cast<std::uint32_t>(bytes.size()));
 }
 
 void Video_Card::write_planes(std::uint32_t offset, std::uint32_t value, int size)

@@ -80,7 +80,7 @@ private:
         // Held in locals, since a byte that is written might be any of the members for all the compiler knows.
         const std::uint32_t mask = address_mask, first = address & mask;
         const auto bytes = memory.bytes();
-        changed = {std::min(changed.first, first), std::max(changed.last, first + size - 1)};
+        mark_changed(first, size);
         if (size == 1) {
             bytes[first] = low_byte(value);
         } else if (first <= mask - 3) {
@@ -94,6 +94,11 @@ private:
             for (int i = 0; i < size; ++i, value >>= 8)
                 bytes[(first + i) & mask] = low_byte(value);
         }
+    }
+
+    void mark_changed(std::uint32_t first, std::uint32_t size)
+    {
+        changed = {std::min(changed.first, first), std::max(changed.last, first + size - 1)};
     }
 
     struct Address_Range {
