@@ -21,6 +21,20 @@ Channels gradient(int x, int y)
     return {(x + 3 * y) & 255, (4 * x + 5 * y) & 255, y & 255};
 }
 
+/// Channels at random from a seed, a quarter of them 0 and a quarter 255, the extremes that drive the clamps.
+class Random_Channels {
+public:
+    int operator()()
+    {
+        seed = seed * 1103515245 + 12345;
+        const int value = static_cast<int>(seed >> 16 & 511);
+        return value < 128 ? 0 : value < 256 ? 255 : value - 256;
+    }
+
+private:
+    std::uint32_t seed = 12345;
+};
+
 class Display : public Scripted_PC {
 protected:
     void switch_on_with(Adapter chipset) { switch_on({.chipset = &chipset_of(chipset), .vbe = {}}); }
@@ -334,14 +348,9 @@ private:
 
 TEST_F(Display, DiffusesTheErrorsOfTheCubeExactlyByItsDefinition)
 {
-    // Colours at random, with the extremes that drive the clamps. A pixel plotted four times over spreads its errors as
-    // often, and they grow beyond the values whose steps are looked up.
-    std::uint32_t seed = 12345;
-    const auto channel = [&] {
-        seed = seed * 1103515245 + 12345;
-        const int value = static_cast<int>(seed >> 16 & 511);
-        return value < 128 ? 0 : value < 256 ? 255 : value - 256;
-    };
+    // A pixel plotted four times over spreads its errors as often, and they grow beyond the values whose steps are
+    // looked up.
+    Random_Channels channel;
     for (const auto& [one_field, plots] : {std::pair{false, 1}, {true, 1}, {false, 4}}) {
         switch_on();
         options.field_render = one_field;
@@ -398,8 +407,7 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
             options.first_column = c.first_column;
             options.field_render = c.one_field;
             open(c.adapter, c.palette, c.image);
-            std::uint32_t seed = 12345;
-            const auto channel = [&] { return static_cast<int>((seed = seed * 1103515245 + 12345) >> 16 & 255); };
+            Random_Channels channel;
             // Rows run on beyond the image, as a row read back from a file may, and beyond the screen.
             for (int y = 0; y < c.image.second; y += c.one_field ? 2 : 1) {
                 std::vector<Display_Colour> row(c.image.first + 700 - c.x);
