@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace halcyra {
@@ -28,27 +29,19 @@ bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
 }
 
 /// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
-/// right, to the left, below, and below to the right. Of the other lanes, a step of the cube uses the next for its bits
-/// of the palette index.
+/// right, to the left, below, and below to the right. The next two hold the channel's bits of the pixel's value, the
+/// low half first.
 using Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::uint16_t;
 constexpr int BITS_LANE = 4;
 
 template <int DIVISOR>
-constexpr Shares shares_of(int residual, std::uint16_t bits = 0)
+constexpr Shares shares_of(int residual, std::uint32_t bits = 0)
 {
     const auto share = [&](int weight) -> std::uint16_t {
         return static_cast<std::int8_t>(weight * residual / DIVISOR);
     };
-    return Shares{share(7), share(1), share(5), share(3), bits};
+    return Shares{share(7), share(1), share(5), share(3), low_word(bits), high_word(bits)};
 }
-
-/// The shares of every residual of the direct-colour modes, which is a signed byte, by that byte.
-constexpr auto BYTE_SHARES = [] {
-    std::array<Shares, 256> shares{};
-    for (int residual = INT8_MIN; residual <= INT8_MAX; ++residual)
-        shares[static_cast<std::uint8_t>(residual)] = shares_of<1>(residual);
-    return shares;
-}();
 
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
 class Diffusion {
@@ -111,13 +104,21 @@ struct Cube_Axis {
 
 constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}}};
 
-/// What becomes of a wanted value of one channel of the cube: the shares of what its level misses by, and the level, as
-/// bits of the palette index.
+/// What becomes of a wanted value of one channel: the shares of what the value that it is given misses by, and the bits
+/// of that value in the pixel's value.
 constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 {
     const auto [step, top_level, position] = axis;
     const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
     return shares_of<SIXTEENTHS>(wanted - level * 255 / top_level, low_byte(level << position));
+}
+
+/// The same in a field of a direct-colour mode, where the errors are so small that they are kept in sixteenths.
+constexpr Shares direct_step(int wanted, const Colour_Field& field)
+{
+    const int loss = 8 - field.size;
+    const int kept = std::clamp(wanted, 0, 255) >> loss << loss;
+    return shares_of<1>(static_cast<std::int8_t>(wanted - kept), std::uint32_t(kept >> loss) << field.position);
 }
 
 // A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
@@ -126,35 +127,63 @@ constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 // theirs.
 constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
 
-constexpr auto CUBE_STEPS = [] {
-    std::array<std::array<Shares, LOOKED_UP>, 3> steps{};
+using Step_Table = std::array<std::array<Shares, LOOKED_UP>, 3>;
+
+constexpr void fill_steps(Step_Table& table, const auto& channels, auto step)
+{
     for (int channel = 0; channel < 3; ++channel)
         for (int entry = 0; entry < LOOKED_UP; ++entry)
-            steps[channel][entry] = cube_step(LOWEST_LOOKED_UP + entry, CUBE_AXES[channel]);
-    return steps;
+            table[channel][entry] = step(LOWEST_LOOKED_UP + entry, channels[channel]);
+}
+
+constexpr auto CUBE_STEPS = [] {
+    Step_Table table{};
+    fill_steps(table, CUBE_AXES, cube_step);
+    return table;
 }();
+
+/// The steps of a direct-colour mode, worked out again when its fields change.
+const Step_Table& direct_steps(const Colour_Fields& fields)
+{
+    static Step_Table table;
+    static std::optional<Colour_Fields> stepped;
+    if (fields != stepped) {
+        fill_steps(table, fields, direct_step);
+        stepped = fields;
+    }
+    return table;
+}
+
+/// The value of a dithered pixel: each wanted channel takes its step, and the errors are spread.
+template <auto STEP>
+[[gnu::always_inline]] inline std::uint32_t stepped_value(const Channels& wanted, const Step_Table& table,
+                                                          const auto& channels, const Diffusion& errors)
+{
+    std::array<unsigned, 3> entries;
+    for (int channel = 0; channel < 3; ++channel)
+        entries[channel] = static_cast<unsigned>(wanted[channel] - LOWEST_LOOKED_UP);
+    std::array<Shares, 3> steps;
+    if ((entries[0] | entries[1] | entries[2]) < LOOKED_UP) [[likely]]
+        for (int channel = 0; channel < 3; ++channel)
+            steps[channel] = table[channel][entries[channel]];
+    else
+        for (int channel = 0; channel < 3; ++channel)
+            steps[channel] = entries[channel] < LOOKED_UP ? table[channel][entries[channel]]
+                                                          : STEP(wanted[channel], channels[channel]);
+    errors.spread(steps);
+    const Shares bits = steps[0] | steps[1] | steps[2];
+    return bits[BITS_LANE] | std::uint32_t{bits[BITS_LANE + 1]} << 16;
+}
 
 [[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
 {
     Channels wanted;
-    std::array<unsigned, 3> entries;
-    for (int channel = 0; channel < 3; ++channel) {
+    for (int channel = 0; channel < 3; ++channel)
         wanted[channel] = colour[channel] + errors.carried(channel);
-        entries[channel] = static_cast<unsigned>(wanted[channel] - LOWEST_LOOKED_UP);
-    }
-    std::array<Shares, 3> steps;
-    if ((entries[0] | entries[1] | entries[2]) < LOOKED_UP) [[likely]]
-        for (int channel = 0; channel < 3; ++channel)
-            steps[channel] = CUBE_STEPS[channel][entries[channel]];
-    else
-        for (int channel = 0; channel < 3; ++channel)
-            steps[channel] = entries[channel] < LOOKED_UP ? CUBE_STEPS[channel][entries[channel]]
-                                                          : cube_step(wanted[channel], CUBE_AXES[channel]);
-    errors.spread(steps);
-    return steps[0][BITS_LANE] | steps[1][BITS_LANE] | steps[2][BITS_LANE];
+    return stepped_value<cube_step>(wanted, CUBE_STEPS, CUBE_AXES, errors);
 }
 
-// These two take the mode's fields, so that a row of pixels can keep them at hand.
+// These take the mode's fields and steps, so that a row of pixels can keep them at hand.
 [[gnu::always_inline]] inline std::uint32_t direct_pixel(const Channels& colour, const Colour_Fields& fields)
 {
     std::uint32_t pixel = 0;
@@ -165,25 +194,20 @@ constexpr auto CUBE_STEPS = [] {
     return pixel;
 }
 
-/// These errors are so small that they are kept in sixteenths.
-[[gnu::always_inline]] inline std::uint32_t dithered_direct_pixel(Channels colour, const Colour_Fields& fields,
-                                                                  const Diffusion& errors)
+[[gnu::always_inline]] inline std::uint32_t dithered_direct_pixel(const Channels& colour, const Colour_Fields& fields,
+                                                                  const Step_Table& steps, const Diffusion& errors)
 {
-    std::array<Shares, 3> shares;
-    for (int channel = 0; channel < 3; ++channel) {
-        const int wanted = colour[channel] + errors.carried(channel) / SIXTEENTHS;
-        const int loss = 8 - fields[channel].size;
-        colour[channel] = std::clamp(wanted, 0, 255) >> loss << loss;
-        shares[channel] = BYTE_SHARES[low_byte(wanted - colour[channel])];
-    }
-    errors.spread(shares);
-    return direct_pixel(colour, fields);
+    Channels wanted;
+    for (int channel = 0; channel < 3; ++channel)
+        wanted[channel] = colour[channel] + errors.carried(channel) / SIXTEENTHS;
+    return stepped_value<direct_step>(wanted, steps, fields, errors);
 }
 
 [[gnu::noinline]] std::uint32_t direct_pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     const Colour_Fields& fields = display.mode.fields;
-    return dithering ? dithered_direct_pixel(colour, fields, {x, y}) : direct_pixel(colour, fields);
+    return dithering ? dithered_direct_pixel(colour, fields, direct_steps(fields), {x, y})
+                     : direct_pixel(colour, fields);
 }
 
 /// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
@@ -271,8 +295,9 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
         // Each pixel is stored as a word, whose bytes beyond its own the next pixel covers.
         const Colour_Fields fields = display.mode.fields;
         const bool dithering = display.dithering;
+        const Step_Table& steps = direct_steps(fields);
         for (const auto& [red, green, blue] : colours) {
-            const std::uint32_t value = dithering ? dithered_direct_pixel({red, green, blue}, fields, errors)
+            const std::uint32_t value = dithering ? dithered_direct_pixel({red, green, blue}, fields, steps, errors)
                                                   : direct_pixel({red, green, blue}, fields);
             std::memcpy(&*byte, &value, sizeof value);
             byte += size;
