@@ -23,9 +23,10 @@ constexpr std::pair<SDL_Keycode, Key> NAMED_KEYS[] = {
     {SDLK_HOME, HOME_KEY}, {SDLK_END, END_KEY},   {SDLK_PAGEUP, PAGE_UP_KEY}, {SDLK_PAGEDOWN, PAGE_DOWN_KEY},
 };
 
-/// SDL is loaded by hand: linked in, it would bring some fifty libraries into every run, with a display or without.
+/// SDL is loaded by hand: linked in, it would bring some fifty libraries into every run, with a display or without. Its
+/// functions are found as they are asked for, and the rest of it is left unbound.
 class Sdl {
-    decltype(dlopen("", 0)) library = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
+    decltype(dlopen("", 0)) library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY);
 
     template <class Function>
     Function* find(const char* name)
@@ -111,8 +112,12 @@ std::optional<Sdl> started_sdl()
     if (is_set("DISPLAY"))
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // starting OpenGL takes longer than many a render
     // The window takes keys and not text, so the input method that SDL opens can do without the table of compose
-    // sequences. For a UTF-8 locale, X would read thousands of lines of it, which takes longer than many a render.
-    const Environment_Setting no_compose_table("XCOMPOSEFILE", "/dev/null");
+    // sequences. For a UTF-8 locale, X would read thousands of lines of it, which takes longer than many a render. The
+    // plain locale serves it as well, and is found at once.
+    const Environment_Setting no_compose_table("XCOMPOSEFILE", "/dev/null"), plain_locale("LC_ALL", "C");
+    // Nor is there use for the session's message bus, which SDL would look for an input method on, and where none is
+    // named would start one by running a program.
+    const Environment_Setting no_message_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     return sdl.Init(SDL_INIT_VIDEO) == 0 ? std::optional(sdl) : std::nullopt;
 }
 
