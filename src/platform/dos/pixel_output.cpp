@@ -46,9 +46,12 @@ constexpr Shares shares_of(int residual, std::uint32_t bits = 0)
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
 class Diffusion {
 public:
-    Diffusion(int x, int y) : row(&display.error_rows[y & 1][x]), next_row(&display.error_rows[~y & 1][x]) {}
+    Diffusion(int x, int y)
+        : row(&display.error_rows[y & 1][x]), next_row(&display.error_rows[~y & 1][x]), here(row[HERE])
+    {
+    }
 
-    int carried(int channel) const { return static_cast<std::int16_t>(row[HERE][channel]); }
+    int carried(int channel) const { return static_cast<std::int16_t>(here[channel]); }
 
     /// On to the next pixel of the row.
     void advance()
@@ -57,8 +60,9 @@ public:
         ++next_row;
     }
 
-    /// The shares of red, green and blue are added to each neighbour's errors at once.
-    void spread(const std::array<Shares, 3>& shares) const
+    /// The shares of red, green and blue are added to each neighbour's errors at once. Those of the next pixel, which
+    /// it takes on, are kept at hand: read back from memory they would wait on the store.
+    void spread(const std::array<Shares, 3>& shares)
     {
         // Side by side in lanes of 16 bits, then of 32: each neighbour's red, green, blue and a zero.
         const auto red_green =
@@ -66,7 +70,7 @@ public:
         const auto blue =
             std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[2], Shares{}, 0, 8, 1, 9, 2, 10, 3, 11));
         const auto sides = std::bit_cast<Shares>(__builtin_shufflevector(red_green, blue, 0, 4, 1, 5));
-        row[RIGHT] += __builtin_shufflevector(sides, sides, 0, 1, 2, 3);
+        here = row[RIGHT] += __builtin_shufflevector(sides, sides, 0, 1, 2, 3);
         row[LEFT] += __builtin_shufflevector(sides, sides, 4, 5, 6, 7);
         add(next_row + HERE, __builtin_shufflevector(red_green, blue, 2, 6, 3, 7));
     }
@@ -85,6 +89,7 @@ private:
     }
 
     Diffused_Error *row, *next_row; ///< at the column to the left
+    Diffused_Error here;
 };
 
 /// At the start of a row the errors carried into the next row of the screen start afresh. Those carried into the row
@@ -157,7 +162,7 @@ const Step_Table& direct_steps(const Colour_Fields& fields)
 /// The value of a dithered pixel: each wanted channel takes its step, and the errors are spread.
 template <auto STEP>
 [[gnu::always_inline]] inline std::uint32_t stepped_value(const Channels& wanted, const Step_Table& table,
-                                                          const auto& channels, const Diffusion& errors)
+                                                          const auto& channels, Diffusion& errors)
 {
     std::array<unsigned, 3> entries;
     for (int channel = 0; channel < 3; ++channel)
@@ -175,7 +180,7 @@ template <auto STEP>
     return bits[BITS_LANE] | std::uint32_t{bits[BITS_LANE + 1]} << 16;
 }
 
-[[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, const Diffusion& errors)
+[[gnu::always_inline]] inline std::uint32_t dithered_cube_index(const Channels& colour, Diffusion& errors)
 {
     Channels wanted;
     for (int channel = 0; channel < 3; ++channel)
@@ -195,7 +200,7 @@ template <auto STEP>
 }
 
 [[gnu::always_inline]] inline std::uint32_t dithered_direct_pixel(const Channels& colour, const Colour_Fields& fields,
-                                                                  const Step_Table& steps, const Diffusion& errors)
+                                                                  const Step_Table& steps, Diffusion& errors)
 {
     Channels wanted;
     for (int channel = 0; channel < 3; ++channel)
@@ -206,8 +211,10 @@ template <auto STEP>
 [[gnu::noinline]] std::uint32_t direct_pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     const Colour_Fields& fields = display.mode.fields;
-    return dithering ? dithered_direct_pixel(colour, fields, direct_steps(fields), {x, y})
-                     : direct_pixel(colour, fields);
+    if (!dithering)
+        return direct_pixel(colour, fields);
+    Diffusion errors(x, y);
+    return dithered_direct_pixel(colour, fields, direct_steps(fields), errors);
 }
 
 /// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
@@ -216,7 +223,10 @@ template <auto STEP>
 {
     if (display.mode.bits_per_pixel > 8)
         return direct_pixel_value(x, y, colour, dithering);
-    return dithering && options.palette == CUBE_PALETTE ? dithered_cube_index(colour, {x, y}) : palette_index(colour);
+    if (!dithering || options.palette != CUBE_PALETTE)
+        return palette_index(colour);
+    Diffusion errors(x, y);
+    return dithered_cube_index(colour, errors);
 }
 
 /// Shows the bank that holds this offset of the screen, unless it is shown, and gives the address of the offset.
