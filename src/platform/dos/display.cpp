@@ -126,8 +126,12 @@ void Display_Hold_Pixels(void (*plot_held_pixels)())
 
 void Display_Close()
 {
-    if (!std::exchange(display.display_on, false))
+    if (!display.display_on)
         return;
+    // Pixels traced in the middle of a row, as before an abort, are seen too.
+    if (const auto plot_held_pixels = std::exchange(display.plot_held_pixels, nullptr))
+        plot_held_pixels();
+    display.display_on = false;
     pc().show_picture();
     pm_real_int86(VIDEO_BIOS, {.eax = COLOUR_TEXT_MODE});
     Restore_Text_Screen(std::exchange(display.saved_text_screen, {}));
