@@ -429,9 +429,10 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
 TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
 {
     constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};
-    // A field of an image that fits shows every other row; a shrunk image covers every row of the screen.
-    for (const auto& [image, one_field, shown_rows] :
-         {std::tuple{Size{320, 200}, true, 2}, {Size{1000, 800}, false, 1}, {Size{1000, 800}, true, 1}}) {
+    // A field of an image that fits shows every other row; a shrunk image covers every row of the screen, and a shrunk
+    // field some of them.
+    for (const auto& [image, one_field] :
+         {std::pair{Size{320, 200}, true}, {Size{1000, 800}, false}, {Size{1000, 800}, true}, {Size{400, 300}, true}}) {
         switch_on();
         options.field_render = one_field;
         open('1', '3', image);
@@ -439,12 +440,25 @@ TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
             for (int x = 0; x < image.first; ++x)
                 Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
         const Screen_Picture picture = pc().picture();
-        int strays = 0;
-        for (int y = 0; y < picture.height; y += shown_rows)
+        int strays = 0, flat_rows = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            // Not the black where nothing is plotted, nor the white of the outline
+            std::vector<Screen_Colour> shown;
             for (int x = 0; x < picture.width; ++x)
+                if (const Screen_Colour colour = picture.at(x, y);
+                    colour != Screen_Colour{0, 0, 0} && colour != Screen_Colour{255, 255, 255})
+                    shown.push_back(colour);
+            if (shown.empty())
+                continue;
+            // The colour lies between the cube's levels, so no row that is dithered is one colour.
+            flat_rows +=
+                std::ranges::all_of(shown, [&](const Screen_Colour& colour) { return colour == shown.front(); });
+            for (const Screen_Colour& colour : shown)
                 for (int channel = 0; channel < 3; ++channel)
-                    strays += std::abs(picture.at(x, y)[channel] - COLOUR[channel]) > STEPS[channel];
+                    strays += std::abs(colour[channel] - COLOUR[channel]) > STEPS[channel];
+        }
         EXPECT_EQ(strays, 0) << image.first << one_field;
+        EXPECT_EQ(flat_rows, 0) << image.first << one_field;
         Display_Close();
     }
 }
@@ -493,13 +507,19 @@ TEST_F(Display, PlotsThePixelsHeldBackJustBeforeEachRepaint)
         return pictures_at_plots.size();
     };
     const auto plots = settled();
-    Display_Hold_Pixels(nullptr);
     EXPECT_GE(plots, 5u);
     EXPECT_EQ(settled(), plots) << "while the clock stands, no repaint is due";
     EXPECT_TRUE(std::ranges::adjacent_find(pictures_at_plots, [](int before, int after) { return after != before + 1; })
                 == pictures_at_plots.end())
         << "one repaint follows every plot";
     EXPECT_GT(host.pictures, pictures_at_plots.back());
+    // As when a trace is aborted in the middle of a row
+    const int pictures = host.pictures;
+    Display_Close();
+    ASSERT_EQ(pictures_at_plots.size(), plots + 1) << "the pixels still held are plotted as the display closes";
+    EXPECT_EQ(pictures_at_plots.back(), pictures);
+    EXPECT_EQ(host.pictures, pictures + 1) << "and shown";
+    EXPECT_EQ(display.plot_held_pixels, nullptr);
 }
 
 TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)

@@ -21,11 +21,12 @@ int screen_coordinate(int coordinate, const Axis_Mapping& mapping)
     return mapping.scale < 1 ? to_integer(mapping.scale * coordinate) : coordinate + mapping.offset;
 }
 
-/// Whether the next column or row before `end` falls on the same one of the screen, as it may in a shrunk image.
-bool is_covered(int coordinate, int end, const Axis_Mapping& mapping)
+/// Whether the next column or row before `end` that is plotted, `step` on, falls on the same one of the screen, as it
+/// may in a shrunk image.
+bool is_covered(int coordinate, int end, const Axis_Mapping& mapping, int step = 1)
 {
-    return mapping.scale < 1 && coordinate + 1 != end
-        && screen_coordinate(coordinate + 1, mapping) == screen_coordinate(coordinate, mapping);
+    return mapping.scale < 1 && coordinate + step < end
+        && screen_coordinate(coordinate + step, mapping) == screen_coordinate(coordinate, mapping);
 }
 
 /// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
@@ -347,15 +348,14 @@ void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
 void Display_Plot(int x, int y, int red, int green, int blue)
 {
     // Of the pixels that share a place on the screen only the last is seen. Were they all to spread their errors, these
-    // would grow until they drown the picture. A field may lack the row that is to cover this one.
-    const bool row_is_covered = is_covered(y, options.last_line, display.y_mapping);
-    if (row_is_covered && !options.field_render)
+    // would grow until they drown the picture. Without antialiasing a field traces every other row.
+    const int row_step = options.field_render && !options.Antialias ? 2 : 1;
+    if (is_covered(y, options.last_line, display.y_mapping, row_step))
         return;
-    const bool dithering = display.dithering && !row_is_covered;
-    if (dithering && x == options.first_column)
+    if (display.dithering && x == options.first_column)
         start_diffusion(screen_coordinate(y, display.y_mapping));
     if (!is_covered(x, options.last_column, display.x_mapping))
-        plot(x, y, {red, green, blue}, dithering);
+        plot(x, y, {red, green, blue}, display.dithering);
 }
 
 void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours)
