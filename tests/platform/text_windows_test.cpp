@@ -137,6 +137,22 @@ TEST_F(Browser, DoesNotWaitWhenThereIsNothingToRead)
     EXPECT_TRUE(host.screens_at_waits.empty());
 }
 
+TEST_F(Browser, IsOfferedAtTheEndOnlyWhereTheWindowsAreShown)
+{
+    struct Host_That_Tells_Of_A_Wait : Scripted_Host {
+        std::optional<int> wait_for_key() override { std::_Exit(3); }
+    };
+    for (const bool text_screen : {true, false}) {
+        static Host_That_Tells_Of_A_Wait watched;
+        watched.text_screen = text_screen;
+        install_machine(watched);
+        Platform_Init();
+        options.Pause_When_Done = true;
+        Warning_Window_Out("to be read\n");
+        EXPECT_EXIT(Platform_Exit(0), testing::ExitedWithCode(text_screen ? 3 : 0), "") << text_screen;
+    }
+}
+
 TEST_F(Scripted_PC, AKeyPausesOnTheTextScreenAndAbortsOnTheDisplay)
 {
     const struct {

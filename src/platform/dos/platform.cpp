@@ -99,7 +99,8 @@ int Run_Shell_Command(std::span<const std::string> words)
 
 void Platform_Exit(int exit_code)
 {
-    if (options.Pause_When_Done)
+    // The histories can be read only where the windows are shown: a terminal too small for them still gives keys.
+    if (options.Pause_When_Done && pc().host.has_text_screen())
         Message_Browser();
     free_transfer_buffer();
     Leave_Text_Screen();
