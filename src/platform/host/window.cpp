@@ -23,10 +23,10 @@ constexpr std::pair<SDL_Keycode, Key> NAMED_KEYS[] = {
     {SDLK_HOME, HOME_KEY}, {SDLK_END, END_KEY},   {SDLK_PAGEUP, PAGE_UP_KEY}, {SDLK_PAGEDOWN, PAGE_DOWN_KEY},
 };
 
-/// SDL is loaded by hand: linked in, it would bring some fifty libraries into every run, with a display or without. Its
-/// functions are found as they are asked for, and the rest of it is left unbound.
+/// SDL is loaded by hand: linked in, it would bring some fifty libraries into every run, with a display or without. It
+/// is bound at once, so that a library that lacks a function leaves the window unopened instead of failing in a call.
 class Sdl {
-    decltype(dlopen("", 0)) library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY);
+    decltype(dlopen("", 0)) library = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
 
     template <class Function>
     Function* find(const char* name)
