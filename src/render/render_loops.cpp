@@ -175,6 +175,7 @@ void Init_Renderer()
 
 void Free_Renderer()
 {
+    Display_Hold_Pixels(nullptr); // they are about to go
     renderer = {};
     Free_Focal_Blur();
 }

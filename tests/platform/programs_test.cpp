@@ -63,5 +63,17 @@ TEST(Batch_Run, WaitsForNothingAndWritesNoEscapeCode)
     EXPECT_EQ(folder.shell("halcyra").exit_code, 0);
 }
 
+TEST(Batch_Run, EndsAFatalErrorInTheMiddleOfARowWithTheDisplayOnAsWithout)
+{
+    // The rays of the right of the picture start inside more glass than the tracer follows.
+    const std::string scene = "camera { orthographic location 0 look_at z } #declare Shell = 1; #while (Shell <= 120) "
+                              "sphere { x, 1 + Shell / 1000 pigment { rgbf 1 } } #declare Shell = Shell + 1; #end";
+    for (const char* display : {"-D", "+D"}) {
+        const Outcome outcome = run_scene(scene, std::string(display) + " +W16 +H16");
+        EXPECT_EQ(outcome.exit_code, 1) << display;
+        EXPECT_THAT(outcome.messages, HasSubstr("Too many nested objects")) << display;
+    }
+}
+
 } // namespace
 } // namespace halcyra
