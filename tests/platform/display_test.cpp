@@ -430,12 +430,17 @@ TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
 {
     constexpr Channels COLOUR{20, 130, 230}, STEPS{37, 37, 85};
     // A field of an image that fits shows every other row; a shrunk image covers every row of the screen, and a shrunk
-    // field some of them.
-    for (const auto& [image, one_field] :
-         {std::pair{Size{320, 200}, true}, {Size{1000, 800}, false}, {Size{1000, 800}, true}, {Size{400, 300}, true}}) {
+    // field some of them. Whole rows are plotted, as a file's are when they are shown again, also beyond the columns
+    // that are traced.
+    for (const auto& [image, one_field, traced_columns] : {std::tuple{Size{320, 200}, true, 320},
+                                                           {Size{1000, 800}, false, 1000},
+                                                           {Size{1000, 800}, true, 1000},
+                                                           {Size{400, 300}, true, 400},
+                                                           {Size{1000, 800}, false, 500}}) {
         switch_on();
         options.field_render = one_field;
         open('1', '3', image);
+        options.last_column = traced_columns;
         for (int y = 0; y < image.second; y += one_field ? 2 : 1)
             for (int x = 0; x < image.first; ++x)
                 Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);

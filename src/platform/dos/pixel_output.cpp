@@ -21,12 +21,14 @@ int screen_coordinate(int coordinate, const Axis_Mapping& mapping)
     return mapping.scale < 1 ? to_integer(mapping.scale * coordinate) : coordinate + mapping.offset;
 }
 
-/// Whether the next column or row before `end` that is plotted, `step` on, falls on the same one of the screen, as it
-/// may in a shrunk image.
+/// Whether the column or row `step` on, which is plotted next, falls on the same one of the screen, as it may in a
+/// shrunk image. Before `end` the last has none after it; from `end` on, as where a file's whole rows are shown again,
+/// every one has.
 bool is_covered(int coordinate, int end, const Axis_Mapping& mapping, int step = 1)
 {
-    return mapping.scale < 1 && coordinate + step < end
-        && screen_coordinate(coordinate + step, mapping) == screen_coordinate(coordinate, mapping);
+    const int next = coordinate + step;
+    return mapping.scale < 1 && (next < end || coordinate >= end)
+        && screen_coordinate(next, mapping) == screen_coordinate(coordinate, mapping);
 }
 
 /// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
@@ -348,7 +350,8 @@ void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
 void Display_Plot(int x, int y, int red, int green, int blue)
 {
     // Of the pixels that share a place on the screen only the last is seen. Were they all to spread their errors, these
-    // would grow until they drown the picture. Without antialiasing a field traces every other row.
+    // would grow until they drown the picture. Without antialiasing a field is traced every other row. A preview, or a
+    // file shown again, plots every row of it, and may then dither two of them into one of a shrunk screen.
     const int row_step = options.field_render && !options.Antialias ? 2 : 1;
     if (is_covered(y, options.last_line, display.y_mapping, row_step))
         return;
