@@ -8,6 +8,7 @@
 #include "platform/pc/chipsets.h"
 
 #include <climits>
+#include <optional>
 
 namespace halcyra {
 
@@ -16,6 +17,19 @@ using Channels = std::array<int, 3>; ///< red, green, blue
 /// The errors that diffusion carries into a pixel of the screen: red, green and blue, in 16 bits that wrap round, and a
 /// fourth that stays zero, so that one instruction adds them all.
 using Diffused_Error [[gnu::vector_size(4 * sizeof(std::uint16_t))]] = std::uint16_t;
+
+/// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
+/// right, to the left, below, and below to the right. The next two hold the channel's bits of the pixel's value, the
+/// low half first. With the shares, they make the channel's step.
+using Diffused_Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::uint16_t;
+
+// A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
+// where every row is traced: its step is looked up. The rare value beyond, which pixels that are plotted again can
+// give, has its step worked out. Entries are a power of two, so that one test finds whether all three channels have
+// theirs.
+constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
+
+using Step_Table = std::array<std::array<Diffused_Shares, LOOKED_UP>, 3>; ///< red, green, blue
 
 struct Screen_Mode {
     int width = 640, height = 480;
@@ -61,6 +75,9 @@ struct Display_State {
     /// column come the entry of its right-hand neighbour and one more, since errors are added two pixels at a time.
     std::array<std::vector<Diffused_Error>, 2> error_rows;
     int diffused_row = INT_MIN; ///< the row of the screen whose diffusion started last
+    /// The steps of the direct-colour fields that were dithered last
+    Step_Table direct_steps{};
+    std::optional<Colour_Fields> stepped_fields;
 
     // For the return to the text screen
     Saved_Screen saved_text_screen;

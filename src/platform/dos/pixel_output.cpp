@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 namespace halcyra {
@@ -31,19 +30,15 @@ bool is_covered(int coordinate, int end, const Axis_Mapping& mapping, int step =
         && screen_coordinate(next, mapping) == screen_coordinate(coordinate, mapping);
 }
 
-/// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the
-/// right, to the left, below, and below to the right. The next two hold the channel's bits of the pixel's value, the
-/// low half first.
-using Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::uint16_t;
-constexpr int BITS_LANE = 4;
+constexpr int BITS_LANE = 4; ///< of the shares of a step
 
 template <int DIVISOR>
-constexpr Shares shares_of(int residual, std::uint32_t bits = 0)
+constexpr Diffused_Shares shares_of(int residual, std::uint32_t bits = 0)
 {
     const auto share = [&](int weight) -> std::uint16_t {
         return static_cast<std::int8_t>(weight * residual / DIVISOR);
     };
-    return Shares{share(7), share(1), share(5), share(3), low_word(bits), high_word(bits)};
+    return Diffused_Shares{share(7), share(1), share(5), share(3), low_word(bits), high_word(bits)};
 }
 
 /// The errors that are carried into one pixel of the screen, and out of it to its neighbours.
@@ -54,6 +49,7 @@ public:
     {
     }
 
+    /// What is carried into the pixel, until it spreads its own.
     int carried(int channel) const { return static_cast<std::int16_t>(here[channel]); }
 
     /// On to the next pixel of the row.
@@ -63,16 +59,16 @@ public:
         ++next_row;
     }
 
-    /// The shares of red, green and blue are added to each neighbour's errors at once. Those of the next pixel, which
-    /// it takes on, are kept at hand: read back from memory they would wait on the store.
-    void spread(const std::array<Shares, 3>& shares)
+    /// The shares of red, green and blue are added to each neighbour's errors at once. What the right-hand neighbour
+    /// now carries is kept at hand for it, since read back from memory it would wait on the store.
+    void spread(const std::array<Diffused_Shares, 3>& shares)
     {
         // Side by side in lanes of 16 bits, then of 32: each neighbour's red, green, blue and a zero.
         const auto red_green =
             std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[0], shares[1], 0, 8, 1, 9, 2, 10, 3, 11));
         const auto blue =
-            std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[2], Shares{}, 0, 8, 1, 9, 2, 10, 3, 11));
-        const auto sides = std::bit_cast<Shares>(__builtin_shufflevector(red_green, blue, 0, 4, 1, 5));
+            std::bit_cast<Lane_Pairs>(__builtin_shufflevector(shares[2], Diffused_Shares{}, 0, 8, 1, 9, 2, 10, 3, 11));
+        const auto sides = std::bit_cast<Diffused_Shares>(__builtin_shufflevector(red_green, blue, 0, 4, 1, 5));
         here = row[RIGHT] += __builtin_shufflevector(sides, sides, 0, 1, 2, 3);
         row[LEFT] += __builtin_shufflevector(sides, sides, 4, 5, 6, 7);
         add(next_row + HERE, __builtin_shufflevector(red_green, blue, 2, 6, 3, 7));
@@ -80,19 +76,19 @@ public:
 
 private:
     enum Place { LEFT, HERE, RIGHT };
-    using Lane_Pairs [[gnu::vector_size(sizeof(Shares))]] = std::uint32_t;
+    using Lane_Pairs [[gnu::vector_size(sizeof(Diffused_Shares))]] = std::uint32_t;
 
     /// To the errors of two pixels.
     static void add(Diffused_Error* errors, Lane_Pairs shares)
     {
-        Shares sums;
+        Diffused_Shares sums;
         std::memcpy(&sums, errors, sizeof sums);
-        sums += std::bit_cast<Shares>(shares);
+        sums += std::bit_cast<Diffused_Shares>(shares);
         std::memcpy(errors, &sums, sizeof sums);
     }
 
     Diffused_Error *row, *next_row; ///< at the column to the left
-    Diffused_Error here;
+    Diffused_Error here;            ///< what is carried into the pixel at hand
 };
 
 /// At the start of a row the errors carried into the next row of the screen start afresh. Those carried into the row
@@ -114,7 +110,7 @@ constexpr std::array<Cube_Axis, 3> CUBE_AXES{{{36, 7, 5}, {36, 7, 2}, {84, 3, 0}
 
 /// What becomes of a wanted value of one channel: the shares of what the value that it is given misses by, and the bits
 /// of that value in the pixel's value.
-constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
+constexpr Diffused_Shares cube_step(int wanted, const Cube_Axis& axis)
 {
     const auto [step, top_level, position] = axis;
     const int level = std::clamp((wanted + step / 2) / step, 0, top_level);
@@ -122,20 +118,12 @@ constexpr Shares cube_step(int wanted, const Cube_Axis& axis)
 }
 
 /// The same in a field of a direct-colour mode, where the errors are so small that they are kept in sixteenths.
-constexpr Shares direct_step(int wanted, const Colour_Field& field)
+constexpr Diffused_Shares direct_step(int wanted, const Colour_Field& field)
 {
     const int loss = 8 - field.size;
     const int kept = std::clamp(wanted, 0, 255) >> loss << loss;
     return shares_of<1>(static_cast<std::int8_t>(wanted - kept), std::uint32_t(kept >> loss) << field.position);
 }
-
-// A wanted value is a channel of 0 to 255 and the errors carried into it, at most three shares of a signed byte each
-// where every row is traced: its step is looked up. The rare value beyond, which pixels that are plotted again can
-// give, has its step worked out. Entries are a power of two, so that one test finds whether all three channels have
-// theirs.
-constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
-
-using Step_Table = std::array<std::array<Shares, LOOKED_UP>, 3>;
 
 constexpr void fill_steps(Step_Table& table, const auto& channels, auto step)
 {
@@ -153,13 +141,11 @@ constexpr auto CUBE_STEPS = [] {
 /// The steps of a direct-colour mode, worked out again when its fields change.
 const Step_Table& direct_steps(const Colour_Fields& fields)
 {
-    static Step_Table table;
-    static std::optional<Colour_Fields> stepped;
-    if (fields != stepped) {
-        fill_steps(table, fields, direct_step);
-        stepped = fields;
+    if (fields != display.stepped_fields) {
+        fill_steps(display.direct_steps, fields, direct_step);
+        display.stepped_fields = fields;
     }
-    return table;
+    return display.direct_steps;
 }
 
 /// The value of a dithered pixel: each wanted channel takes its step, and the errors are spread.
@@ -170,7 +156,7 @@ template <auto STEP>
     std::array<unsigned, 3> entries;
     for (int channel = 0; channel < 3; ++channel)
         entries[channel] = static_cast<unsigned>(wanted[channel] - LOWEST_LOOKED_UP);
-    std::array<Shares, 3> steps;
+    std::array<Diffused_Shares, 3> steps;
     if ((entries[0] | entries[1] | entries[2]) < LOOKED_UP) [[likely]]
         for (int channel = 0; channel < 3; ++channel)
             steps[channel] = table[channel][entries[channel]];
@@ -179,7 +165,7 @@ template <auto STEP>
             steps[channel] = entries[channel] < LOOKED_UP ? table[channel][entries[channel]]
                                                           : STEP(wanted[channel], channels[channel]);
     errors.spread(steps);
-    const Shares bits = steps[0] | steps[1] | steps[2];
+    const Diffused_Shares bits = steps[0] | steps[1] | steps[2];
     return bits[BITS_LANE] | std::uint32_t{bits[BITS_LANE + 1]} << 16;
 }
 
@@ -307,14 +293,19 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
     if (size > 1) {
         // Each pixel is stored as a word, whose bytes beyond its own the next pixel covers.
         const Colour_Fields fields = display.mode.fields;
-        const bool dithering = display.dithering;
-        const Step_Table& steps = direct_steps(fields);
-        for (const auto& [red, green, blue] : colours) {
-            const std::uint32_t value = dithering ? dithered_direct_pixel({red, green, blue}, fields, steps, errors)
-                                                  : direct_pixel({red, green, blue}, fields);
+        const auto store = [&](std::uint32_t value) {
             std::memcpy(&*byte, &value, sizeof value);
             byte += size;
-            errors.advance();
+        };
+        if (display.dithering) {
+            const Step_Table& steps = direct_steps(fields);
+            for (const auto& [red, green, blue] : colours) {
+                store(dithered_direct_pixel({red, green, blue}, fields, steps, errors));
+                errors.advance();
+            }
+        } else {
+            for (const auto& [red, green, blue] : colours)
+                store(direct_pixel({red, green, blue}, fields));
         }
     } else if (display.dithering && options.palette == CUBE_PALETTE) {
         for (const auto& [red, green, blue] : colours) {
