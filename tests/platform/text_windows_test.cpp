@@ -142,8 +142,8 @@ TEST_F(Browser, IsOfferedAtTheEndOnlyWhereTheWindowsAreShown)
     struct Host_That_Tells_Of_A_Wait : Scripted_Host {
         std::optional<int> wait_for_key() override { std::_Exit(3); }
     };
+    static Host_That_Tells_Of_A_Wait watched;
     for (const bool text_screen : {true, false}) {
-        static Host_That_Tells_Of_A_Wait watched;
         watched.text_screen = text_screen;
         install_machine(watched);
         Platform_Init();

@@ -26,13 +26,14 @@ struct Display_Colour {
 void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours);
 
 /// For a caller that plots pixels some time after it has traced them: what plots those it still holds, null once it
-/// holds none. The display calls it before the screen is brought up to date, so that every pixel traced is seen.
+/// holds none. The display calls it before the screen is brought up to date and as it closes, so that every pixel
+/// traced is seen. The caller withdraws it before the pixels go.
 void Display_Hold_Pixels(void (*plot_held_pixels)());
 
 /// With Pause_When_Done on, after the last frame or an abort: beeps, and leaves the picture up until a key is pressed.
 void Display_Finished();
 
-/// Returns to the text screen. Does nothing while the display is off.
+/// Returns to the text screen, after plotting the pixels still held. Does nothing while the display is off.
 void Display_Close();
 
 } // namespace halcyra

@@ -99,7 +99,8 @@ int Run_Shell_Command(std::span<const std::string> words)
 
 void Platform_Exit(int exit_code)
 {
-    // The histories can be read only where the windows are shown: a terminal too small for them still gives keys.
+    // The histories can be browsed only on the text screen. A terminal too small for it still gives keys, and the
+    // browser would wait for them unseen.
     if (options.Pause_When_Done && pc().host.has_text_screen())
         Message_Browser();
     free_transfer_buffer();

@@ -24,7 +24,8 @@ constexpr std::pair<SDL_Keycode, Key> NAMED_KEYS[] = {
 };
 
 /// SDL is loaded by hand: linked in, it would bring some fifty libraries into every run, with a display or without. It
-/// is bound at once, so that a library that lacks a function leaves the window unopened instead of failing in a call.
+/// is bound at once: should one of its own libraries lack a function that it calls, it fails to load and leaves the
+/// window unopened, instead of ending the program at that call.
 class Sdl {
     decltype(dlopen("", 0)) library = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
 
@@ -112,8 +113,8 @@ std::optional<Sdl> started_sdl()
     if (is_set("DISPLAY"))
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // starting OpenGL takes longer than many a render
     // The window takes keys and not text, so the input method that SDL opens can do without the table of compose
-    // sequences. For a UTF-8 locale, X would read thousands of lines of it, which takes longer than many a render. The
-    // plain locale serves it as well, and is found at once.
+    // sequences. For a UTF-8 locale, X would read thousands of lines of it, which takes longer than many a render. In
+    // the C locale the input method opens sooner, and serves keys as well.
     const Environment_Setting no_compose_table("XCOMPOSEFILE", "/dev/null"), plain_locale("LC_ALL", "C");
     // Nor is there use for the session's message bus, which SDL would look for an input method on, and where none is
     // named would start one by running a program.
