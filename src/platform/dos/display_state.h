@@ -8,7 +8,6 @@
 #include "platform/pc/chipsets.h"
 
 #include <climits>
-#include <optional>
 
 namespace halcyra {
 
@@ -29,7 +28,7 @@ using Diffused_Shares [[gnu::vector_size(2 * sizeof(Diffused_Error))]] = std::ui
 // theirs.
 constexpr int LOWEST_LOOKED_UP = -512, LOOKED_UP = 2048;
 
-using Step_Table = std::array<std::array<Diffused_Shares, LOOKED_UP>, 3>; ///< red, green, blue
+using Channel_Steps = std::array<Diffused_Shares, LOOKED_UP>;
 
 struct Screen_Mode {
     int width = 640, height = 480;
@@ -75,9 +74,9 @@ struct Display_State {
     /// column come the entry of its right-hand neighbour and one more, since errors are added two pixels at a time.
     std::array<std::vector<Diffused_Error>, 2> error_rows;
     int diffused_row = INT_MIN; ///< the row of the screen whose diffusion started last
-    /// The steps of the direct-colour fields that were dithered last
-    Step_Table direct_steps{};
-    std::optional<Colour_Fields> stepped_fields;
+    /// Of red, green and blue, the steps of the direct-colour fields that were dithered last; none before the first
+    std::vector<Channel_Steps> direct_steps;
+    Colour_Fields stepped_fields{};
 
     // For the return to the text screen
     Saved_Screen saved_text_screen;

@@ -125,7 +125,10 @@ constexpr Diffused_Shares direct_step(int wanted, const Colour_Field& field)
     return shares_of<1>(static_cast<std::int8_t>(wanted - kept), std::uint32_t(kept >> loss) << field.position);
 }
 
-constexpr void fill_steps(Step_Table& table, const auto& channels, auto step)
+/// Of red, green and blue
+using Step_Table = std::span<const Channel_Steps, 3>;
+
+constexpr void fill_steps(std::span<Channel_Steps, 3> table, const auto& channels, auto step)
 {
     for (int channel = 0; channel < 3; ++channel)
         for (int entry = 0; entry < LOOKED_UP; ++entry)
@@ -133,24 +136,25 @@ constexpr void fill_steps(Step_Table& table, const auto& channels, auto step)
 }
 
 constexpr auto CUBE_STEPS = [] {
-    Step_Table table{};
+    std::array<Channel_Steps, 3> table{};
     fill_steps(table, CUBE_AXES, cube_step);
     return table;
 }();
 
 /// The steps of a direct-colour mode, worked out again when its fields change.
-const Step_Table& direct_steps(const Colour_Fields& fields)
+Step_Table direct_steps(const Colour_Fields& fields)
 {
-    if (fields != display.stepped_fields) {
-        fill_steps(display.direct_steps, fields, direct_step);
+    if (display.direct_steps.empty() || fields != display.stepped_fields) {
+        display.direct_steps.resize(3);
+        fill_steps(std::span<Channel_Steps, 3>(display.direct_steps), fields, direct_step);
         display.stepped_fields = fields;
     }
-    return display.direct_steps;
+    return Step_Table(display.direct_steps);
 }
 
 /// The value of a dithered pixel: each wanted channel takes its step, and the errors are spread.
 template <auto STEP>
-[[gnu::always_inline]] inline std::uint32_t stepped_value(const Channels& wanted, const Step_Table& table,
+[[gnu::always_inline]] inline std::uint32_t stepped_value(const Channels& wanted, Step_Table table,
                                                           const auto& channels, Diffusion& errors)
 {
     std::array<unsigned, 3> entries;
@@ -189,7 +193,7 @@ template <auto STEP>
 }
 
 [[gnu::always_inline]] inline std::uint32_t dithered_direct_pixel(const Channels& colour, const Colour_Fields& fields,
-                                                                  const Step_Table& steps, Diffusion& errors)
+                                                                  Step_Table steps, Diffusion& errors)
 {
     Channels wanted;
     for (int channel = 0; channel < 3; ++channel)
@@ -298,7 +302,7 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
             byte += size;
         };
         if (display.dithering) {
-            const Step_Table& steps = direct_steps(fields);
+            const Step_Table steps = direct_steps(fields);
             for (const auto& [red, green, blue] : colours) {
                 store(dithered_direct_pixel({red, green, blue}, fields, steps, errors));
                 errors.advance();
