@@ -1,6 +1,6 @@
 # A thin front on the CMake presets.
 
-.PHONY: all packages demo test sanitize fuzz bench format check-format tidy install clean
+.PHONY: all packages test-packages demo test sanitize fuzz bench format check-format tidy install clean
 
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 JOBS = $(shell nproc)
@@ -9,21 +9,24 @@ all: ## build/halcyra, optimised
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build --preset release --target halcyra
 
-packages: ## install the Debian packages that are missing
-	@tools/install-packages
+packages: ## install the missing Debian packages that building and running need
+	@tools/install-packages build
+
+test-packages: ## the same, and those that the tests need
+	@tools/install-packages build test
 
 demo: packages ## render an example scene
 	$(MAKE) all
 	build/halcyra +Iscenes/demo.hcy +Obuild/demo.png +FN +W800 +H600 +A0.1
 	@echo "The picture is $(CURDIR)/build/demo.png"
 
-test: packages ## run all tests
+test: test-packages ## run all tests
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build --preset release
 	ctest --preset release --parallel $(JOBS)
 
 # The sanitizers make stack frames about eight times as large, so the stack is made larger to match.
-sanitize: packages ## run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
+sanitize: test-packages ## run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize
 	ulimit -s 65536 && ctest --preset sanitize --parallel $(JOBS)
@@ -35,7 +38,7 @@ FUZZ_SECONDS = 60
 FUZZ_TARGETS = $$(ls build/fuzz/work/seeds)
 
 fuzz: ## fuzz every reader under both sanitizers; see tests/fuzz/README.md
-	@tools/install-packages clang-16 libclang-rt-16-dev llvm-16
+	@tools/install-packages build test clang-16 libclang-rt-16-dev llvm-16
 	$(MAKE) all
 	cmake --preset fuzz
 	cmake --build --preset fuzz
@@ -49,7 +52,7 @@ check-format:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 tidy: ## check src/ against .clang-tidy
-	@tools/install-packages clang-tidy-16
+	@tools/install-packages build clang-tidy-16
 	cmake --preset release $(CMAKE_FLAGS)
 	run-clang-tidy-16 -quiet -p build -j $(JOBS) '^$(CURDIR)/src/'
 
