@@ -9,6 +9,9 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
+
+const std::string SMALL_TERMINAL_NOTICE = "The text screen needs a terminal of 80 x 25; plain text follows.\n";
 
 /// Takes far longer than any test waits.
 const std::string ENDLESS_RENDER = "halcyra +Iscene.hcy +W30000 +H30000 -F";
@@ -24,12 +27,12 @@ protected:
     }
 
     /// Runs a command, and notes its exit code and the terminal's mode before and after.
-    void start(const std::string& command, int rows = 25) const
+    void start(const std::string& command, int rows = 25, int columns = 80) const
     {
         folder.write("run.sh",
                      "trap : INT; stty -g >before\n" + command
                          + "\ncode=$?; stty -g >after; echo $code >code; exec sleep 600\n");
-        tmux("new-session -d -x 80 -y " + std::to_string(rows) + " 'exec sh run.sh'");
+        tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " 'exec sh run.sh'");
     }
 
     void press(const std::string& keys) const { tmux("send-keys " + keys); }
@@ -59,6 +62,7 @@ TEST_F(Terminal, KeepsTheLastScreenAndWhatWasPrintedBeforeAndBetween)
     ASSERT_TRUE(shows("║\nprompt\n"));
     EXPECT_THAT(screen(), AllOf(HasSubstr("╠═\\About/═══"), HasSubstr("\\Statistics/")));
     EXPECT_THAT(screen("-e"), testing::ContainsRegex("\x1B\\[(46|48;5;37)m")) << "the statistics are on cyan";
+    EXPECT_THAT(screen("-S -"), Not(HasSubstr(SMALL_TERMINAL_NOTICE)));
     EXPECT_THAT(screen("-S -"), AllOf(HasSubstr("earlier\n"), HasSubstr("\n1234\n")));
 }
 
@@ -153,8 +157,18 @@ TEST_F(Terminal, TooSmallForTheScreenGetsPlainTextAndStillHasKeys)
     press("1");
     ASSERT_TRUE(shows("\n  I<name> = input file name"));
     EXPECT_THAT(screen("-e"), AllOf(Not(HasSubstr("║")), Not(HasSubstr("\x1B"))));
+    EXPECT_THAT(screen("-S -"), StartsWith(SMALL_TERMINAL_NOTICE + "Halcyra Ray Tracer"));
     press("Q");
     expect_sane_exit(0);
+}
+
+TEST_F(Terminal, TooNarrowSaysSoOnceBeforeThePlainText)
+{
+    start("halcyra +Iscene.hcy +W8 +H8 -F", 20, 70);
+    expect_sane_exit(0);
+    const std::string seen = screen("-S - -J");
+    EXPECT_THAT(seen, AllOf(StartsWith(SMALL_TERMINAL_NOTICE), HasSubstr("\nParsing"), Not(HasSubstr("║"))));
+    EXPECT_EQ(seen.find("80 x 25"), seen.rfind("80 x 25")) << seen;
 }
 
 } // namespace

@@ -28,6 +28,7 @@ constexpr std::chrono::milliseconds ESCAPE_SEQUENCE_PATIENCE{50};
 constexpr int LAST_COLUMN = Text_Screen::COLUMNS - 1, LAST_ROW = Text_Screen::ROWS - 1;
 constexpr int NO_KEYBOARD = -1;
 constexpr char END_OF_INPUT = '\x04'; ///< Ctrl-D
+constexpr std::string_view SMALL_TERMINAL_NOTICE = "The text screen needs a terminal of 80 x 25; plain text follows.\n";
 
 constexpr std::array DEADLY_SIGNALS{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGABRT, SIGBUS,  SIGFPE,
                                     SIGSEGV, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
@@ -262,6 +263,8 @@ Terminal& terminal()
         const winsize size = terminal_size();
         if (size.ws_col >= Text_Screen::COLUMNS && size.ws_row >= Text_Screen::ROWS)
             tty.codes = look_up_terminal_codes(STDERR_FILENO);
+        else
+            write_standard_error(SMALL_TERMINAL_NOTICE);
         tty.keyboard = open_keyboard();
         watch_the_ways_out();
     }
