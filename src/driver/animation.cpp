@@ -49,7 +49,7 @@ void settle_subset()
         options.final_frame = options.subset_end_frame;
     }
     if (options.final_frame < options.initial_frame)
-        Fatal_Error("Final frame %d is less than Start Frame %d\ndue to the subset's first or last frame.\n",
+        Fatal_Error("Final frame %d is less than Start Frame %d\ndue to bad subset specification.\n",
                     options.final_frame, options.initial_frame);
 }
 

@@ -90,7 +90,7 @@ void parse_named_image(Image& image)
 {
     const auto type = std::ranges::find(FILE_TYPES, Get_Token().Id, &File_Type::keyword);
     if (type == std::end(FILE_TYPES))
-        Expected_Text_Error("image file type");
+        Expected_Text_Error("map file spec");
     image.file_type = type->code;
     type->read(image, Parse_String());
 }

@@ -132,7 +132,7 @@ TEST_F(OptionTest, MistakesAreNamed)
         {"+SR11 +ER10", 1, "The render window (rows 11 to 10, columns 1 to 100)"},
         {"+ER-2", 1, "The render window"},
         {"+KFI5 +KFF4", 1, "Final frame 4 is less than Start Frame 5."},
-        {"+KFF9 +SF6 +EF5", 1, "Final frame 5 is less than Start Frame 6\ndue to the subset's first or last frame."},
+        {"+KFF9 +SF6 +EF5", 1, "Final frame 5 is less than Start Frame 6\ndue to bad subset specification."},
         {"+KFF12345678", 1, "Can't render 12345678 frames requiring 8 chars with 8 width filename."},
     };
     for (const auto& [arguments, exit_code, message] : cases) {

@@ -154,7 +154,7 @@ TEST_F(Image_Map, BadFilesAndModifiersAreErrors)
         {in_pigment("image_map { " + indexed() + "alpha 0, 1 }"), "filter or transmit expected"},
         {in_pigment("image_pattern { " + grid() + "map_type 8 }"), "Invalid use of map_type 8"},
         {in_pigment("image_map { pattern -1, 2 { rgb 1 } }"), "width and height must be from 1"},
-        {in_pigment("image_map { once }"), "image file type expected"},
+        {in_pigment("image_map { once }"), "map file spec expected"},
     });
 }
 
