@@ -55,6 +55,14 @@ TEST_F(PrimaryRays, EachProjectionMapsTheScreenItsOwnWay)
         {Cylinder_2, 150, 24, Line{{}, {0.5, h, h}}},
         {Cylinder_3, 150, 24, Line{{0, 0.25, 0}, {2, 0, 1}}},
         {Cylinder_4, 150, 24, Line{{0.5, 0, 0}, {0, 1, 1}}},
+        // Where the two screen coordinates differ, so that neither can stand for the other
+        {Orthographic, 50, 24, Line{{-0.5, 0.25, 0}, {0, 0, 1}}},
+        {Ultra_Wide_Angle, 50, 24, Line{{}, {-2 * h, h, 0.5}}},
+        {Panoramic, 50, 24, Line{{}, {-2 * h, 1, h}}},
+        {Cylinder_1, 50, 24, Line{{}, {-2 * h, 0.25, h}}},
+        {Cylinder_2, 50, 24, Line{{}, {-0.5, h, h}}},
+        {Cylinder_3, 50, 24, Line{{0, 0.25, 0}, {-2 * h, 0, h}}},
+        {Cylinder_4, 50, 24, Line{{-0.5, 0, 0}, {0, h, h}}},
     };
     for (const auto& [projection, x, y, expected] : cases) {
         SCOPED_TRACE(testing::Message() << "projection " << static_cast<int>(projection) << " at " << x << ", " << y);
