@@ -38,6 +38,38 @@ TEST(Antialiasing, AnEdgePixelGetsTheShareOfItsSamplesThatAreCovered)
     }
 }
 
+TEST(Antialiasing, EveryPixelOfAStripedPictureIsSupersampledUpToTheEdges)
+{
+    // Stripes two pixels apart, each covering from 0.3 before to 0.7 after the centre of an even pixel: of the samples
+    // at -1/3, 0 and 1/3 of a pixel, an even pixel has two covered and an odd one one; of those at -1/2, 0 and 1/2,
+    // an even pixel sees three quarters covered and an odd one a quarter. Each pixel differs from the pixels beside
+    // it, and the first and last of a row or a column have a neighbour on one side only.
+    const auto stripes = [](const std::string& corner, const std::string& other_corner) {
+        return FLAT + "#declare I = 0; #while (I < 16) box { " + corner + ", " + other_corner
+            + " translate 2 * I * <1, -1, 0> } #declare I = I + 1; #end";
+    };
+    const struct {
+        const char* name;
+        std::string scene;
+        bool across_columns;
+    } scenes[] = {
+        {"columns", stripes("<-0.3, 99, 0>", "<0.7, -99, 1>"), true},
+        {"rows", stripes("<-99, 0.3, 0>", "<99, -0.7, 1>"), false},
+    };
+    const std::pair<const char*, std::array<double, 2>> methods[] = {
+        {"+AM1 +R3", {2.0 / 3, 1.0 / 3}},
+        {"+AM2 +R1", {0.75, 0.25}},
+    };
+    for (const auto& [name, scene, across_columns] : scenes)
+        for (const auto& [method, shares] : methods) {
+            const Picture picture = render(scene, std::string("+A0.3 -J ") + method);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_NEAR(picture.at(x, y)[0], 255 * shares[(across_columns ? x : y) % 2], 1)
+                        << name << " " << method << " at " << x << ", " << y;
+        }
+}
+
 TEST(Antialiasing, NoSampleIsTracedTwice)
 {
     const std::string speck = FLAT + "sphere { <10, -10, 0>, 0.1 }";
