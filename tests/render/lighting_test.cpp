@@ -51,6 +51,27 @@ TEST(Lighting, FinishesFollowTheirFormulas)
         });
 }
 
+TEST(Lighting, LambertHoldsDownToAGrazingLight)
+{
+    // A lamp five units away at the cosine C to the wall's normal, as bright as makes the diffuse light 0.5.
+    const auto grazing = [](const char* cosine, const char* brilliance, const std::string& modifiers = "") {
+        return std::string("#declare C = ") + cosine + "; #declare B = " + brilliance + ";"
+            + "light_source { 5 * <sqrt(1 - C * C), 0, -C>, rgb 0.5 / pow(abs(C), B) }"
+            + wall("finish { brilliance B } " + modifiers);
+    };
+    expect_probes("",
+                  {
+                      {"a fifth", grazing("0.2", "1"), grey(0.5)},
+                      {"a twenty-fifth", grazing("0.04", "1"), grey(0.5)},
+                      {"a hundredth", grazing("0.01", "1"), grey(0.5)},
+                      {"a millionth", grazing("1e-6", "1"), grey(0.5)},
+                      {"brilliant", grazing("0.03", "2"), grey(0.5)},
+                      {"dull", grazing("0.02", "0.5"), grey(0.5)},
+                      {"just behind", grazing("-0.01", "1"), grey(0)},
+                      {"just behind, lit from both sides", grazing("-0.01", "1", "double_illuminate"), grey(0.5)},
+                  });
+}
+
 TEST(Lighting, CrandTakesARandomShareFromTheDiffuseLight)
 {
     const Picture picture =
