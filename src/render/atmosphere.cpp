@@ -161,11 +161,11 @@ Colour Shade_Background(const Line& ray)
     return frame.sky_sphere ? Apply_Sky_Sphere(*frame.sky_sphere, ray.Direction, background) : background;
 }
 
-Colour Apply_Atmosphere(const Ray& ray, const Intersection& hit, const Colour& colour)
+Colour Apply_Atmosphere(const Ray& ray, const Intersection& hit, const Colour& colour, const Trace_Context& context)
 {
     Colour seen = frame.rainbow.empty() ? colour : Apply_Rainbow(ray.Direction, hit.Depth, colour);
     if (!frame.atmosphere_media.empty())
-        seen = Integrate_Media(std::array{&std::as_const(frame.atmosphere_media)}, ray, hit.Depth, seen);
+        seen = Integrate_Media(std::array{&std::as_const(frame.atmosphere_media)}, ray, hit.Depth, seen, context);
     if (frame.fog.empty())
         return seen;
     const Fog_Effect fog = fog_effect(ray, hit.Depth);

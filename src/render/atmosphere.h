@@ -15,6 +15,7 @@
 namespace halcyra {
 
 struct Light_Source;
+struct Trace_Context;
 
 /// A scene may give any other number, which acts like Constant.
 enum class Fog_Type : int { Constant = 1, Ground };
@@ -54,7 +55,8 @@ struct Sky_Sphere {
 Colour Shade_Background(const Line& ray);
 
 /// What arrives of the `colour` seen at the depth of `hit`, through rainbows, atmospheric media and fog.
-[[nodiscard]] Colour Apply_Atmosphere(const Ray& ray, const Intersection& hit, const Colour& colour);
+[[nodiscard]] Colour Apply_Atmosphere(const Ray& ray, const Intersection& hit, const Colour& colour,
+                                      const Trace_Context& context);
 
 /// What atmospheric media and fog leave of a light's `colour` over the first `depth` of a shadow ray towards it.
 [[nodiscard]] Colour Apply_Shadow_Atmosphere(const Ray& ray, double depth, const Colour& colour,

@@ -80,7 +80,8 @@ Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Sur
         lights.push_back(std::nullopt);
     if (!lights[index]) {
         Shadow_Test_Active = true;
-        lights[index] = Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint);
+        lights[index] =
+            Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint, surface.context);
         Shadow_Test_Active = false;
     }
     return *lights[index];
@@ -105,7 +106,7 @@ Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights
         const bool faces_light = cosine >= EPSILON || surface.object.Flags.has(DOUBLE_ILLUMINATE_FLAG);
         if (!faces_light || is_dark(light.colour))
             continue;
-        if (needs_shadow_test(source))
+        if (needs_shadow_test(source, surface.context))
             light.colour = shadowed_colour(index, light, surface, lights);
         if (is_dark(light.colour))
             continue;

@@ -147,11 +147,12 @@ void Build_Media_Intervals(const Media& governing)
 }
 
 /// The light of all sources at a depth of the ray, each weighted by how much of it the media turn into the ray.
-Colour incoming_light(Media_Lists lists, const Ray& ray, double depth)
+Colour incoming_light(Media_Lists lists, const Ray& ray, double depth, const Trace_Context& context)
 {
     Colour sum;
     for (const auto& [light, range] : working.lights) {
-        const auto incident = range.contains(depth) ? light_seen_from_point(*light, ray, ray.at(depth)) : std::nullopt;
+        const auto incident =
+            range.contains(depth) ? light_seen_from_point(*light, ray, ray.at(depth), context) : std::nullopt;
         if (!incident)
             continue;
         const double cosine = dot(incident->direction, ray.Direction);
@@ -166,7 +167,7 @@ Colour incoming_light(Media_Lists lists, const Ray& ray, double depth)
 }
 
 /// Adds one sample, from a random point of the interval, to its sums.
-void Sample_Media(Media_Lists lists, const Ray& ray, Media_Interval& interval)
+void Sample_Media(Media_Lists lists, const Ray& ray, Media_Interval& interval, const Trace_Context& context)
 {
     count(Counter::Media_Samples);
     const double offset = random_fraction() * interval.length;
@@ -182,7 +183,7 @@ void Sample_Media(Media_Lists lists, const Ray& ray, Media_Interval& interval)
         scatters |= medium.has_scattering;
     });
     if (scatters && interval.lit)
-        emitted += scattering * incoming_light(lists, ray, depth);
+        emitted += scattering * incoming_light(lists, ray, depth, context);
 
     const Colour light = emitted * transmittance(extinction * offset) * interval.length;
     interval.optical_depth += extinction * interval.length;
@@ -199,17 +200,17 @@ bool is_uncertain(const Media_Interval& interval, const Media& governing)
     return std::max({variance.red, variance.green, variance.blue}) >= sample_threshold(governing, interval.samples);
 }
 
-void sample_intervals(Media_Lists lists, const Ray& ray, const Media& governing)
+void sample_intervals(Media_Lists lists, const Ray& ray, const Media& governing, const Trace_Context& context)
 {
     count(Counter::Media_Intervals, working.intervals.size());
     for (Media_Interval& interval : working.intervals)
         while (interval.samples < governing.samples_min)
-            Sample_Media(lists, ray, interval);
+            Sample_Media(lists, ray, interval, context);
 
     if (governing.samples_max > governing.samples_min)
         for (Media_Interval& interval : working.intervals)
             while (interval.samples <= governing.samples_max && is_uncertain(interval, governing))
-                Sample_Media(lists, ray, interval);
+                Sample_Media(lists, ray, interval, context);
 }
 
 /// Room for the media of every interior that a ray can be inside.
@@ -227,7 +228,8 @@ Media_Lists interior_media(const Ray& ray, Media_List_Buffer& buffer)
 
 } // namespace
 
-Colour Integrate_Media(Media_Lists lists, const Ray& ray, double depth, const Colour& colour)
+Colour Integrate_Media(Media_Lists lists, const Ray& ray, double depth, const Colour& colour,
+                       const Trace_Context& context)
 {
     if (lists.empty())
         return colour;
@@ -235,7 +237,7 @@ Colour Integrate_Media(Media_Lists lists, const Ray& ray, double depth, const Co
     Build_Media_Light_List(ray, depth);
     Build_Lit_Intervals(depth);
     Build_Media_Intervals(governing);
-    sample_intervals(lists, ray, governing);
+    sample_intervals(lists, ray, governing, context);
 
     // From the eye outwards: each interval's light is dimmed by all before it.
     Colour optical_depth, light;
@@ -271,10 +273,10 @@ Colour Integrate_Shadow_Media(Media_Lists lists, const Ray& ray, double depth, c
     return transmittance(extinction * (length / governing.samples_min)) * colour;
 }
 
-Colour Apply_Interior_Media(const Ray& ray, double depth, const Colour& colour)
+Colour Apply_Interior_Media(const Ray& ray, double depth, const Colour& colour, const Trace_Context& context)
 {
     Media_List_Buffer buffer;
-    return Integrate_Media(interior_media(ray, buffer), ray, depth, colour);
+    return Integrate_Media(interior_media(ray, buffer), ray, depth, colour, context);
 }
 
 Colour Apply_Shadow_Interior_Media(const Ray& ray, double depth, const Colour& colour, const Light_Source& light)

@@ -66,11 +66,12 @@ std::optional<Estimate> Weigh_Cached_Sample(const Octree_Block& block, const Vec
 }
 
 /// The weighted mean of a few near samples; none when no sample holds at the point.
-std::optional<Colour> Gather_Radiosity_Samples(const Vector& point, const Vector& normal, double error_bound)
+std::optional<Colour> Gather_Radiosity_Samples(const Vector& point, const Vector& normal, double error_bound,
+                                               int bounce)
 {
     std::array<Estimate, MAX_NEAREST_COUNT> slots;
     int filled = 0;
-    Octree_Visit_Near_Point(radiosity.octree, point, Radiosity_Level, [&](const Octree_Block& block) {
+    Octree_Visit_Near_Point(radiosity.octree, point, bounce, [&](const Octree_Block& block) {
         const auto estimate = Weigh_Cached_Sample(block, point, normal, error_bound);
         if (!estimate)
             return;
@@ -111,19 +112,14 @@ struct Hemisphere {
     Vector turned(const Vector& direction) const { return direction.x * u + direction.y * v + direction.z * pole; }
 };
 
-/// Traces one ray of a sample: a level deeper, and with nothing but direct light and shadows.
-Trace_Result trace_sample_ray(const Ray& ray, double weight)
+/// A ray of a sample goes a level and a bounce deeper, and sees nothing but direct light and shadows.
+Trace_Context sample_ray_context(const Trace_Context& gathering, double weight)
 {
-    const auto quality = std::exchange(options.quality_flags, {QUALITY_SHADOWS});
-    const bool light_buffer = std::exchange(options.Light_Buffer, false);
-    ++Trace_Level;
-    ++Radiosity_Level;
-    const Trace_Result seen = Trace_Ray(ray, weight);
-    --Radiosity_Level;
-    --Trace_Level;
-    options.Light_Buffer = light_buffer;
-    options.quality_flags = quality;
-    return seen;
+    Trace_Context context = gathering.spawned(weight);
+    ++context.radiosity_level;
+    context.quality = {QUALITY_SHADOWS};
+    context.light_buffers = false;
+    return context;
 }
 
 /// Sums over the rays that hit something near, from which the change of the light along each axis is estimated.
@@ -151,10 +147,11 @@ struct Gradient_Sums {
 };
 
 /// Looks around the point with a fan of rays.
-Octree_Block sample_hemisphere(const Vector& point, const Vector& normal, int rays, double weight)
+Octree_Block sample_hemisphere(const Vector& point, const Vector& normal, int rays, double weight,
+                               const Trace_Context& gathering)
 {
     const double distance_maximum = radiosity.settings.radiosity_dist_max;
-    const double ray_weight = std::max(ADC_Bailout, weight / rays);
+    const Trace_Context context = sample_ray_context(gathering, std::max(ADC_Bailout, weight / rays));
     const Hemisphere hemisphere(normal);
 
     Colour colour_sum;
@@ -163,7 +160,7 @@ Octree_Block sample_hemisphere(const Vector& point, const Vector& normal, int ra
     Vector to_nearest;
     for (int i = 0; i < rays; ++i) {
         const Vector direction = hemisphere.turned(Radiosity_Direction(i));
-        const auto [colour, depth] = trace_sample_ray(Ray(point, direction), ray_weight);
+        const auto [colour, depth] = Trace_Ray(Ray(point, direction), context);
         if (depth < GRADIENT_REACH * distance_maximum)
             gradient_sums.add(direction, colour, depth);
 
@@ -178,25 +175,25 @@ Octree_Block sample_hemisphere(const Vector& point, const Vector& normal, int ra
     return {.point = point,
             .harmonic_mean_distance = static_cast<float>(rays / harmonic_sum),
             .nearest_distance = static_cast<float>(nearest),
-            .bounce_depth = Radiosity_Level,
+            .bounce_depth = gathering.radiosity_level,
             .normal = normal,
             .to_nearest = to_nearest,
             .illuminance = colour_sum / rays,
             .gradients = gradient_sums.gradients()};
 }
 
-Colour Compute_Radiosity_Sample(const Vector& point, const Vector& normal, double weight)
+Colour Compute_Radiosity_Sample(const Vector& point, const Vector& normal, double weight, const Trace_Context& context)
 {
     const Radiosity_Settings& settings = radiosity.settings;
     int rays = settings.radiosity_count;
     double least_reuse = settings.radiosity_min_reuse;
-    for (int level = 1; level < Radiosity_Level; ++level) {
+    for (int level = 1; level < context.radiosity_level; ++level) {
         rays = std::max(rays / RAY_COUNT_DIVISOR_PER_BOUNCE, 1);
         least_reuse *= 2;
     }
 
-    Octree_Block block = sample_hemisphere(point, normal, rays, weight);
-    if (Radiosity_Level == 1) {
+    Octree_Block block = sample_hemisphere(point, normal, rays, weight, context);
+    if (context.radiosity_level == 1) {
         radiosity.first_bounce_sum += block.illuminance;
         ++radiosity.first_bounce_count;
     }
@@ -220,16 +217,16 @@ Colour toned(const Colour& colour)
 
 } // namespace
 
-Colour Radiosity_Ambient(const Vector& point, const Vector& normal, double weight)
+Colour Radiosity_Ambient(const Vector& point, const Vector& normal, double weight, const Trace_Context& context)
 {
     double error_bound = radiosity.settings.radiosity_error_bound + std::max(FAINT_RAY_WEIGHT - weight, 0.0);
-    for (int level = 1; level < Radiosity_Level; ++level)
+    for (int level = 1; level < context.radiosity_level; ++level)
         error_bound *= ERROR_GROWTH_PER_BOUNCE;
 
-    const auto cached = Gather_Radiosity_Samples(point, normal, error_bound);
-    const Colour colour = cached ? *cached : Compute_Radiosity_Sample(point, normal, weight);
+    const auto cached = Gather_Radiosity_Samples(point, normal, error_bound, context.radiosity_level);
+    const Colour colour = cached ? *cached : Compute_Radiosity_Sample(point, normal, weight, context);
     ++(cached ? radiosity.samples_reused : radiosity.samples_calculated);
-    return Radiosity_Level == 1 ? toned(colour) : colour;
+    return context.radiosity_level == 1 ? toned(colour) : colour;
 }
 
 } // namespace halcyra

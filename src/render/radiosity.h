@@ -3,14 +3,12 @@
 
 #include "core/colour.h"
 #include "core/vector.h"
+#include "render/trace_context.h"
 
 namespace halcyra {
 
-/// The bounce that is being gathered: 1, and one more while the rays of a sample are traced.
-inline int Radiosity_Level = 1;
-
-/// The factor of the ambient light at a point with a unit normal, for a ray of the given weight.
-Colour Radiosity_Ambient(const Vector& point, const Vector& normal, double weight);
+/// The factor of the ambient light at a point with a unit normal, where light of the given weight is seen by a ray.
+Colour Radiosity_Ambient(const Vector& point, const Vector& normal, double weight, const Trace_Context& context);
 
 constexpr int RADIOSITY_DIRECTION_COUNT = 1600;
 constexpr int MAX_NEAREST_COUNT = 10;

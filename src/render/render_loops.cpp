@@ -12,7 +12,6 @@
 #include "render/pixels.h"
 #include "render/primary_rays.h"
 #include "render/progress.h"
-#include "render/radiosity.h"
 #include "render/vista_buffer.h"
 
 namespace halcyra {
@@ -163,7 +162,6 @@ void render_row(int y, Adaptive_Sampler& sampler)
 
 void Init_Renderer()
 {
-    Radiosity_Level = 1;
     for (Pixel_Row* row : {&renderer.previous, &renderer.current}) {
         row->colours.assign(options.screen_width, Colour{});
         row->supersampled.assign(options.screen_width, false);

@@ -9,14 +9,6 @@
 namespace halcyra {
 namespace {
 
-Colour trace_deeper(const Ray& ray, double weight)
-{
-    ++Trace_Level;
-    const Colour colour = Trace_Ray(ray, weight).colour;
-    --Trace_Level;
-    return colour;
-}
-
 /// A random vector of length `blur`. A sharp reflection draws its two numbers as well, so that blur on one surface does
 /// not shift the numbers that others get.
 Vector random_stray(double blur)
@@ -69,7 +61,7 @@ std::optional<Vector> refracted_direction(const Vector& direction, const Vector&
 
 Colour reflect_ray(const Bounce& bounce, double weight, double blur, int samples)
 {
-    if (Trace_Level >= options.Reflection_Blur_Max || weight < options.Reflection_Blur_Max_ADC)
+    if (bounce.context.level >= options.Reflection_Blur_Max || weight < options.Reflection_Blur_Max_ADC)
         blur = 0;
     const int rays = blur == 0 ? 1 : std::max(samples, 1);
 
@@ -80,7 +72,7 @@ Colour reflect_ray(const Bounce& bounce, double weight, double blur, int samples
         const Vector direction =
             reflected_direction(bounce.ray.Direction, strayed(bounce.normal), strayed(bounce.true_normal));
         count(Counter::Reflected_Rays);
-        sum += trace_deeper(Ray(bounce.point, normalised(direction), bounce.ray), weight);
+        sum += Trace_Ray(Ray(bounce.point, normalised(direction), bounce.ray), bounce.context.spawned(weight)).colour;
     }
     return rgb_of(sum) / rays;
 }
@@ -98,7 +90,7 @@ Refraction refract_ray(const Interior& interior, const Bounce& bounce, double we
         count(Counter::Total_Internal_Reflections);
         return {reflect_ray(bounce, weight, 0, 1), true};
     }
-    return {trace_deeper(ray, weight), false};
+    return {Trace_Ray(ray, bounce.context.spawned(weight)).colour, false};
 }
 
 } // namespace halcyra

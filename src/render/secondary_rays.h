@@ -3,12 +3,14 @@
 
 #include "core/colour.h"
 #include "geometry/ray.h"
+#include "render/trace_context.h"
 
 namespace halcyra {
 
 /// A ray where it meets a surface.
 struct Bounce {
     const Ray& ray;
+    const Trace_Context& context; ///< of that ray
     const Vector& point;
     const Vector& normal;      ///< as the texture bends it
     const Vector& true_normal; ///< of the shape, facing the ray

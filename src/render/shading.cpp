@@ -71,8 +71,8 @@ Reflectivity reflection_amount(const Finish& finish, double cosine, const Interi
 /// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
 class Layer_Stack {
 public:
-    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights, double ray_weight)
-        : surface(shaded), lights(hit_lights), weight(ray_weight)
+    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights)
+        : surface(shaded), lights(hit_lights), context(shaded.context), weight(context.weight)
     {
     }
 
@@ -86,7 +86,7 @@ public:
 
             const Pigment_Sample sample = Compute_Pigment(layer.Pigment, point, &surface.pattern_hit);
             pigment = sample.colour;
-            if (options.quality_flags.has(QUALITY_COLOUR_ONLY))
+            if (context.quality.has(QUALITY_COLOUR_ONLY))
                 colour = rgb_of(pigment);
             else
                 light_layer(layer.Finish, normal);
@@ -104,7 +104,7 @@ public:
     void add_refraction()
     {
         const Interior* const interior = surface.object.Interior.get();
-        if (!interior || visibility <= NEGLIGIBLE_SHARE || !options.quality_flags.has(QUALITY_REFRACTION))
+        if (!interior || visibility <= NEGLIGIBLE_SHARE || !context.quality.has(QUALITY_REFRACTION))
             return;
 
         const double share =
@@ -143,7 +143,7 @@ private:
         colour += radiosity_factor ? ambient * *radiosity_factor : ambient;
         colour += diffuse_all_lights({finish, normal, pigment, opacity}, surface, lights);
 
-        if (options.quality_flags.has(QUALITY_REFLECTION) && reflects(finish))
+        if (context.quality.has(QUALITY_REFLECTION) && reflects(finish))
             mirrors.push_back({&finish, normal, visibility * weight});
     }
 
@@ -151,10 +151,10 @@ private:
     void sample_radiosity(const Finish& finish, const Colour& ambient)
     {
         const bool gathers =
-            Trace_Level == Radiosity_Level && Trace_Level <= radiosity.settings.radiosity_recursion_limit;
+            context.level == context.radiosity_level && context.level <= radiosity.settings.radiosity_recursion_limit;
         const double share = grey_value(ambient);
         if (gathers && finish.Ambient != Colour{1, 1, 1} && share > LEAST_RADIOSITY_SHARE)
-            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, weight * share);
+            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, weight * share, context);
     }
 
     Colour reflection_of(const Mirror_Layer& layer) const
@@ -178,10 +178,14 @@ private:
         return std::max({difference.x, difference.y, difference.z}) < EPSILON;
     }
 
-    Bounce bounce(const Vector& normal) const { return {surface.ray, surface.hit.IPoint, normal, surface.normal}; }
+    Bounce bounce(const Vector& normal) const
+    {
+        return {surface.ray, context, surface.hit.IPoint, normal, surface.normal};
+    }
 
     Surface& surface;
     Lights_At_Hit& lights;
+    const Trace_Context& context;
     const double weight;
 
     Colour colour;
@@ -196,31 +200,29 @@ private:
     bool totally_reflected = false;
 };
 
-Colour Lit_Texture(const Texture& texture, const Vector& point, Surface& surface, Lights_At_Hit& lights, double weight)
+Colour Lit_Texture(const Texture& texture, const Vector& point, Surface& surface, Lights_At_Hit& lights)
 {
-    Layer_Stack layers(surface, lights, weight);
+    Layer_Stack layers(surface, lights);
     layers.light_layers(texture, point);
     layers.add_refraction();
     layers.add_reflections();
-    if (surface.ray.interiors().empty() || !options.quality_flags.has(QUALITY_ATMOSPHERE))
+    if (surface.ray.interiors().empty() || !surface.context.quality.has(QUALITY_ATMOSPHERE))
         return layers.result();
-    return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result());
+    return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result(), surface.context);
 }
 
 } // namespace
 
-Colour Shade_Intersection(const Intersection& hit, const Ray& ray, double weight)
+Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_Context& context)
 {
     const Vector normal = hit.Object->Methods->Normal(*hit.Object, hit);
-    Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal);
+    Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal, context);
     Lights_At_Hit lights(Shadowed_Lights);
 
     Colour sum = CLEAR_BLACK;
     evaluate_textures(
         surface,
-        [&](const Texture& texture, const Vector& point) {
-            return Lit_Texture(texture, point, surface, lights, weight);
-        },
+        [&](const Texture& texture, const Vector& point) { return Lit_Texture(texture, point, surface, lights); },
         [&](const Colour& colour, double share) {
             sum += rgb_of(colour) * share;
             sum.transmit *= colour.transmit;

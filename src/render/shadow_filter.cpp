@@ -39,14 +39,14 @@ Colour Shadow_Texture(const Texture& texture, const Vector& point, Surface& surf
     Colour filter = layers_filter(texture, point, surface, interior.Caustics);
     if (interior.Fade_Power > 0 && is_inside(ray, interior))
         filter *= interior_fade(interior, surface.hit.Depth);
-    if (ray.interiors().empty() || !options.quality_flags.has(QUALITY_ATMOSPHERE))
+    if (ray.interiors().empty() || !surface.context.quality.has(QUALITY_ATMOSPHERE))
         return filter;
     return Apply_Shadow_Interior_Media(ray, surface.hit.Depth, filter, light);
 }
 
-Colour surface_filter(const Intersection& hit, const Ray& ray, const Light_Source& light)
+Colour surface_filter(const Intersection& hit, const Ray& ray, const Light_Source& light, const Trace_Context& context)
 {
-    Surface surface(hit, ray, hit.Object->Methods->Normal(*hit.Object, hit));
+    Surface surface(hit, ray, hit.Object->Methods->Normal(*hit.Object, hit), context);
     Colour sum;
     evaluate_textures(
         surface,
@@ -55,32 +55,35 @@ Colour surface_filter(const Intersection& hit, const Ray& ray, const Light_Sourc
     return sum;
 }
 
-Colour through_atmosphere(const Ray& ray, double depth, const Colour& colour, const Light_Source& light)
+Colour through_atmosphere(const Ray& ray, double depth, const Colour& colour, const Light_Source& light,
+                          const Trace_Context& context)
 {
-    const bool applies = frame.has_atmosphere() && options.quality_flags.has(QUALITY_ATMOSPHERE) && !is_dark(colour);
+    const bool applies = frame.has_atmosphere() && context.quality.has(QUALITY_ATMOSPHERE) && !is_dark(colour);
     return applies ? Apply_Shadow_Atmosphere(ray, depth, colour, light) : colour;
 }
 
 } // namespace
 
-Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light)
+Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light,
+                          const Trace_Context& context)
 {
     const Object& object = *hit.Object;
     if (object.Flags.has(OPAQUE_FLAG) || !object.Interior)
         return {};
-    const Colour filter = surface_filter(hit, ray, light);
+    const Colour filter = surface_filter(hit, ray, light, context);
     if (transparency(filter) < NEGLIGIBLE_SHARE)
         return {};
 
-    const Colour left = through_atmosphere(ray, hit.Depth, colour * passing_light(filter), light);
+    const Colour left = through_atmosphere(ray, hit.Depth, colour * passing_light(filter), light, context);
     if (!Remove_Interior(ray, *object.Interior))
         Push_Interior(ray, *object.Interior);
     return left;
 }
 
-Colour filter_through_air(const Ray& ray, double depth, const Colour& colour, const Light_Source& light)
+Colour filter_through_air(const Ray& ray, double depth, const Colour& colour, const Light_Source& light,
+                          const Trace_Context& context)
 {
-    return all_interiors_hollow(ray) ? through_atmosphere(ray, depth, colour, light) : colour;
+    return all_interiors_hollow(ray) ? through_atmosphere(ray, depth, colour, light, context) : colour;
 }
 
 } // namespace halcyra

@@ -3,13 +3,16 @@
 
 #include "core/colour.h"
 #include "render/light_source.h"
+#include "render/trace_context.h"
 
 namespace halcyra {
 
 /// What is left of the light's `colour` behind the hit. The ray enters or leaves the object's interior.
-Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light);
+Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light,
+                          const Trace_Context& context);
 
 /// What fog and atmospheric media leave of it over a last stretch that ends at the light.
-Colour filter_through_air(const Ray& ray, double depth, const Colour& colour, const Light_Source& light);
+Colour filter_through_air(const Ray& ray, double depth, const Colour& colour, const Light_Source& light,
+                          const Trace_Context& context);
 
 } // namespace halcyra

@@ -44,8 +44,10 @@ Light_Path parallel_path(const Light_Source& light, const Vector& centre, const 
 /// A ray from a point to a light. It advances from surface to surface.
 class Shadow_Ray {
 public:
-    Shadow_Ray(const Light_Source& target, const Light_Path& path, const Ray& parent_ray, const Vector& point)
-        : light(target), parent(parent_ray), start(point), ray(point, path.direction, parent), remaining(path.distance)
+    Shadow_Ray(const Light_Source& target, const Light_Path& path, const Ray& parent_ray, const Vector& point,
+               const Trace_Context& trace_context)
+        : light(target), parent(parent_ray), start(point), context(trace_context), ray(point, path.direction, parent),
+          remaining(path.distance)
     {
     }
 
@@ -88,7 +90,7 @@ public:
     Colour shadow_ray_media(const Colour& colour) const
     {
         const bool attenuates = light.Media_Interaction && light.Media_Attenuation && remaining > SHADOW_TOLERANCE;
-        return attenuates ? filter_through_air(ray, remaining, colour, light) : colour;
+        return attenuates ? filter_through_air(ray, remaining, colour, light, context) : colour;
     }
 
 private:
@@ -104,7 +106,7 @@ private:
             if (!between.contains(hit.Depth))
                 continue;
             count(Counter::Shadow_Ray_Hits);
-            colour = filter_through_hit(hit, ray, colour, light);
+            colour = filter_through_hit(hit, ray, colour, light, context);
             if (is_dark(colour))
                 return true;
         }
@@ -124,7 +126,7 @@ private:
                 return colour;
             if (may_block(*search.object)) {
                 count(Counter::Shadow_Ray_Hits);
-                colour = filter_through_hit(*search.hit, ray, colour, light);
+                colour = filter_through_hit(*search.hit, ray, colour, light, context);
                 const bool blocked = is_dark(colour) && search.object->Flags.has(OPAQUE_FLAG);
                 if (blocked && first)
                     light.Shadow_Cache = search.object;
@@ -148,7 +150,7 @@ private:
             return;
         }
         count(Counter::Shadow_Ray_Tests);
-        if (has_light_buffer(light))
+        if (context.light_buffers && has_light_buffer(light))
             Intersect_Light_Tree(search, light);
         else
             Intersect_BBox_Tree(search);
@@ -157,6 +159,7 @@ private:
     const Light_Source& light;
     const Ray& parent;
     const Vector& start;
+    const Trace_Context& context;
     Ray ray;
     double remaining; ///< from the ray's origin to the light
 };
@@ -246,27 +249,28 @@ Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
     return {path.direction, path.distance, rgb_of(light.Light_Colour) * share};
 }
 
-bool needs_shadow_test(const Light_Source& light)
+bool needs_shadow_test(const Light_Source& light, const Trace_Context& context)
 {
-    return options.quality_flags.has(QUALITY_SHADOWS)
+    return context.quality.has(QUALITY_SHADOWS)
         && (light.Light_Kind != Light_Type::Shadowless || light.Projected_Through);
 }
 
 Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
-                          const Vector& point)
+                          const Vector& point, const Trace_Context& context)
 {
-    Shadow_Ray shadow_ray(light, {unshadowed.direction, unshadowed.distance}, ray, point);
-    const bool sample_area = light.Area_Light && options.quality_flags.has(QUALITY_AREA_LIGHTS);
+    Shadow_Ray shadow_ray(light, {unshadowed.direction, unshadowed.distance}, ray, point, context);
+    const bool sample_area = light.Area_Light && context.quality.has(QUALITY_AREA_LIGHTS);
     const Colour colour = sample_area ? Area_Sampler{light, unshadowed.colour, shadow_ray}.area_light_shadow()
                                       : shadow_ray.shadow_test_objects(unshadowed.colour);
     return shadow_ray.shadow_ray_media(colour);
 }
 
-std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point)
+std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point,
+                                                    const Trace_Context& context)
 {
     Incident_Light incident = compute_light_ray(light, point);
-    if (!is_dark(incident.colour) && needs_shadow_test(light))
-        incident.colour = Block_Light_Source(light, incident, ray, point);
+    if (!is_dark(incident.colour) && needs_shadow_test(light, context))
+        incident.colour = Block_Light_Source(light, incident, ray, point, context);
     return is_dark(incident.colour) ? std::nullopt : std::optional(incident);
 }
 

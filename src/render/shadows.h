@@ -4,6 +4,7 @@
 #include "core/colour.h"
 #include "geometry/ray.h"
 #include "render/light_source.h"
+#include "render/trace_context.h"
 
 #include <optional>
 
@@ -28,15 +29,16 @@ struct Incident_Light {
 /// The light with its beam and fading taken into account, but no shadows.
 Incident_Light compute_light_ray(const Light_Source& light, const Vector& point);
 
-/// Whether the quality and the kind of the light ask for a shadow test.
-bool needs_shadow_test(const Light_Source& light);
+/// Whether the ray's quality and the kind of the light ask for a shadow test.
+bool needs_shadow_test(const Light_Source& light, const Trace_Context& context);
 
 /// The colour that is left after all that lies between the light and a point on `ray`.
 Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
-                          const Vector& point);
+                          const Vector& point, const Trace_Context& context);
 
 /// The light that reaches a point on `ray`, shadows included; none when the point is dark.
-std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point);
+std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point,
+                                                    const Trace_Context& context);
 
 /// Frees the samples of area lights.
 void Free_Shadow_Samples();

@@ -15,13 +15,15 @@ namespace halcyra {
 struct Surface {
     const Intersection& hit;
     const Ray& ray;
+    const Trace_Context& context; ///< of the ray that meets the surface
     const Object& object = *hit.Object;
     Vector normal;          ///< as the shape gives it, but for its sign
     Vector texturing_point; ///< the hit's point, or its uv coordinates
     Pattern_Hit pattern_hit;
 
-    Surface(const Intersection& intersection, const Ray& incoming, const Vector& surface_normal)
-        : hit(intersection), ray(incoming), normal(surface_normal), pattern_hit{normal}
+    Surface(const Intersection& intersection, const Ray& incoming, const Vector& surface_normal,
+            const Trace_Context& trace_context)
+        : hit(intersection), ray(incoming), context(trace_context), normal(surface_normal), pattern_hit{normal}
     {
         if (may_need_uv())
             pattern_hit.uv = object.Methods->UVCoord(object, hit);
@@ -33,7 +35,7 @@ struct Surface {
     /// The normal as a layer bends it, which is also what patterns see from then on.
     Vector layer_normal(const Texture_Layer& layer, const Vector& point)
     {
-        if (!layer.Tnormal || !options.quality_flags.has(QUALITY_NORMALS))
+        if (!layer.Tnormal || !context.quality.has(QUALITY_NORMALS))
             return normal;
         return pattern_hit.PNormal = Perturb_Normal(normal, *layer.Tnormal, point, &pattern_hit);
     }

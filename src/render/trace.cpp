@@ -23,53 +23,53 @@ void search_scene(Hit_Search& search)
 }
 
 /// Counts a ray, and tells whether it is worth following.
-bool admit_ray(double weight)
+bool admit_ray(const Trace_Context& context)
 {
     count(Counter::Rays);
-    if (counted(Counter::Rays_Saved, weight < ADC_Bailout)
-        || Trace_Level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || Texture_Depth > DEEPEST_TEXTURE)
+    if (counted(Counter::Rays_Saved, context.weight < ADC_Bailout)
+        || context.level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || Texture_Depth > DEEPEST_TEXTURE)
         return false;
-    Highest_Trace_Level = std::max(Highest_Trace_Level, Trace_Level);
+    Highest_Trace_Level = std::max(Highest_Trace_Level, context.level);
     return true;
 }
 
-Trace_Result through_atmosphere(const Ray& ray, const Intersection& end, const Colour& colour)
+Trace_Result through_atmosphere(const Ray& ray, const Intersection& end, const Colour& colour,
+                                const Trace_Context& context)
 {
-    const bool applies =
-        frame.has_atmosphere() && options.quality_flags.has(QUALITY_ATMOSPHERE) && all_interiors_hollow(ray);
-    return {applies ? Apply_Atmosphere(ray, end, colour) : colour, end.Depth};
+    const bool applies = frame.has_atmosphere() && context.quality.has(QUALITY_ATMOSPHERE) && all_interiors_hollow(ray);
+    return {applies ? Apply_Atmosphere(ray, end, colour, context) : colour, end.Depth};
 }
 
-Trace_Result shade(const Ray& ray, const Intersection* hit, double weight)
+Trace_Result shade(const Ray& ray, const Intersection* hit, const Trace_Context& context)
 {
     static constexpr Intersection FAR_AWAY{.Depth = MAX_DISTANCE};
-    return hit ? through_atmosphere(ray, *hit, Shade_Intersection(*hit, ray, weight))
-               : through_atmosphere(ray, FAR_AWAY, Shade_Background(ray));
+    return hit ? through_atmosphere(ray, *hit, Shade_Intersection(*hit, ray, context), context)
+               : through_atmosphere(ray, FAR_AWAY, Shade_Background(ray), context);
 }
 
 } // namespace
 
-Trace_Result Trace_Ray(const Ray& ray, double weight)
+Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context)
 {
-    if (!admit_ray(weight))
+    if (!admit_ray(context))
         return {CLEAR_BLACK, BOUND_HUGE};
     Hit_Search search(ray);
     search_scene(search);
-    return shade(ray, search.hit, weight);
+    return shade(ray, search.hit, context);
 }
 
 Colour Trace_Primary_Ray(const Ray& ray, int column)
 {
     count(Counter::Samples);
-    Trace_Level = 1;
-    if (!admit_ray(1))
+    const Trace_Context context = camera_ray_context();
+    if (!admit_ray(context))
         return CLEAR_BLACK;
     Hit_Search search(ray);
     if (options.Vista_Buffer)
         Intersect_Vista_Tree(search, column);
     else
         search_scene(search);
-    return shade(ray, search.hit, 1).colour;
+    return shade(ray, search.hit, context).colour;
 }
 
 } // namespace halcyra

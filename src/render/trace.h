@@ -5,11 +5,10 @@
 #include "core/options.h"
 #include "geometry/intersection.h"
 #include "geometry/ray.h"
+#include "render/trace_context.h"
 
 namespace halcyra {
 
-/// 1 for a camera ray, and one more for each ray that is spawned from another.
-inline int Trace_Level = 1;
 inline int Max_Trace_Level = DEFAULT_MAX_TRACE_LEVEL;
 inline int Highest_Trace_Level = 0; ///< that a ray has reached, for the statistics
 
@@ -27,8 +26,7 @@ struct Trace_Result {
     double depth; ///< MAX_DISTANCE for a ray that left the scene, BOUND_HUGE for one that was cut off
 };
 
-/// `weight` is the most that the ray can add to its pixel.
-Trace_Result Trace_Ray(const Ray& ray, double weight);
+Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context);
 
 /// The colour of a camera ray through a column of the row in hand, by way of the vista buffer when that is on.
 Colour Trace_Primary_Ray(const Ray& ray, int column);

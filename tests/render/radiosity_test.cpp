@@ -96,7 +96,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     radiosity.first_bounce_sum = {1, 1, 1};
     radiosity.first_bounce_count = 1;
     settle_radiosity_brightness(); // it is settled already
-    EXPECT_NEAR(Radiosity_Ambient({1.05, 2, 3}, {0, 0, 1}, 1).green, 0.5 * 1.1, 1e-6);
+    EXPECT_NEAR(Radiosity_Ambient({1.05, 2, 3}, {0, 0, 1}, 1, camera_ray_context()).green, 0.5 * 1.1, 1e-6);
     Close_Radiosity_Cache();
     EXPECT_FALSE(workspace.has("scene.rca"));
     options = saved;

@@ -1,0 +1,31 @@
+// What a ray carries on its way into the scene, and hands on, changed, to the rays that it spawns.
+#pragma once
+
+#include "core/options.h"
+
+namespace halcyra {
+
+struct Trace_Context {
+    int level = 1;                 ///< 1 for a camera ray, and one more for each ray that is spawned from another
+    int radiosity_level = 1;       ///< the bounce that is gathered: one more for the rays of a radiosity sample
+    Bit_Set<Quality_Flag> quality; ///< the steps of shading that are taken
+    bool light_buffers = true;     ///< whether its shadow rays may start from the lights' buffers, where there are any
+    double weight = 1;             ///< the most that the ray can add to its pixel
+
+    /// A ray that sets out from a hit of this one.
+    Trace_Context spawned(double child_weight) const
+    {
+        Trace_Context child = *this;
+        ++child.level;
+        child.weight = child_weight;
+        return child;
+    }
+};
+
+/// The context of a ray from the camera.
+inline Trace_Context camera_ray_context()
+{
+    return {.quality = options.quality_flags};
+}
+
+} // namespace halcyra
