@@ -71,8 +71,9 @@ Reflectivity reflection_amount(const Finish& finish, double cosine, const Interi
 /// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
 class Layer_Stack {
 public:
-    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights)
-        : surface(shaded), lights(hit_lights), context(shaded.context), weight(context.weight)
+    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights, int texture_depth)
+        : surface(shaded), lights(hit_lights), context(shaded.context.inside_textures(texture_depth)),
+          weight(context.weight)
     {
     }
 
@@ -185,7 +186,7 @@ private:
 
     Surface& surface;
     Lights_At_Hit& lights;
-    const Trace_Context& context;
+    const Trace_Context context;
     const double weight;
 
     Colour colour;
@@ -200,9 +201,9 @@ private:
     bool totally_reflected = false;
 };
 
-Colour Lit_Texture(const Texture& texture, const Vector& point, Surface& surface, Lights_At_Hit& lights)
+Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surface& surface, Lights_At_Hit& lights)
 {
-    Layer_Stack layers(surface, lights);
+    Layer_Stack layers(surface, lights, depth);
     layers.light_layers(texture, point);
     layers.add_refraction();
     layers.add_reflections();
@@ -222,7 +223,9 @@ Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_C
     Colour sum = CLEAR_BLACK;
     evaluate_textures(
         surface,
-        [&](const Texture& texture, const Vector& point) { return Lit_Texture(texture, point, surface, lights); },
+        [&](const Texture& texture, const Vector& point, int depth) {
+            return Lit_Texture(texture, point, depth, surface, lights);
+        },
         [&](const Colour& colour, double share) {
             sum += rgb_of(colour) * share;
             sum.transmit *= colour.transmit;

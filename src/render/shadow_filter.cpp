@@ -50,7 +50,9 @@ Colour surface_filter(const Intersection& hit, const Ray& ray, const Light_Sourc
     Colour sum;
     evaluate_textures(
         surface,
-        [&](const Texture& texture, const Vector& point) { return Shadow_Texture(texture, point, surface, light); },
+        [&](const Texture& texture, const Vector& point, int) {
+            return Shadow_Texture(texture, point, surface, light);
+        },
         [&](const Colour& filter, double share) { sum += filter * share; });
     return sum;
 }

@@ -64,13 +64,14 @@ inline Colour passing_light(const Colour& c)
     return {c.red * c.filter + c.transmit, c.green * c.filter + c.transmit, c.blue * c.filter + c.transmit};
 }
 
-/// The colour of any texture at a point, given that of a plain one as `plain_colour(texture, point)`.
+/// The colour of any texture at a point, given that of a plain one as `plain_colour(texture, point, depth)`, where
+/// `depth` counts the textures that it lies inside.
 template <class Plain_Colour>
 Colour do_texture_map(const Texture& texture, const Vector& point, const Pattern_Hit& hit,
-                      const Plain_Colour& plain_colour)
+                      const Plain_Colour& plain_colour, int depth = 0)
 {
     if (texture.is_plain())
-        return plain_colour(texture, point);
+        return plain_colour(texture, point, depth);
 
     const TPattern& pattern = *texture.Pattern;
     const auto entries = map_entries<Shared<Texture>>(pattern);
@@ -79,10 +80,7 @@ Colour do_texture_map(const Texture& texture, const Vector& point, const Pattern
 
     const Vector inner_point = Warp_Point(point, pattern, Warp_Reach::Children);
     const auto colour_of = [&](const Texture& inner) {
-        ++Texture_Depth;
-        const Colour colour = do_texture_map(inner, inner_point, hit, plain_colour);
-        --Texture_Depth;
-        return colour;
+        return do_texture_map(inner, inner_point, hit, plain_colour, depth + 1);
     };
     if (pattern.Type == Pattern_Type::Average)
         return weighted_average<Colour>(entries, [&](const Shared<Texture>& inner) { return colour_of(*inner); });

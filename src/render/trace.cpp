@@ -27,7 +27,7 @@ bool admit_ray(const Trace_Context& context)
 {
     count(Counter::Rays);
     if (counted(Counter::Rays_Saved, context.weight < ADC_Bailout)
-        || context.level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || Texture_Depth > DEEPEST_TEXTURE)
+        || context.level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || context.texture_depth > DEEPEST_TEXTURE)
         return false;
     Highest_Trace_Level = std::max(Highest_Trace_Level, context.level);
     return true;

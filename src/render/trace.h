@@ -12,9 +12,6 @@ namespace halcyra {
 inline int Max_Trace_Level = DEFAULT_MAX_TRACE_LEVEL;
 inline int Highest_Trace_Level = 0; ///< that a ray has reached, for the statistics
 
-/// How many textures are being evaluated inside one another, over all levels. Each takes room on the machine's stack.
-inline int Texture_Depth = 0;
-
 /// A ray that can add less than this to its pixel is not traced.
 inline double ADC_Bailout = 1.0 / 255;
 

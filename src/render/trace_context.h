@@ -6,8 +6,9 @@
 namespace halcyra {
 
 struct Trace_Context {
-    int level = 1;                 ///< 1 for a camera ray, and one more for each ray that is spawned from another
-    int radiosity_level = 1;       ///< the bounce that is gathered: one more for the rays of a radiosity sample
+    int level = 1;           ///< 1 for a camera ray, and one more for each ray that is spawned from another
+    int radiosity_level = 1; ///< the bounce that is gathered: one more for the rays of a radiosity sample
+    int texture_depth = 0;   ///< how many textures were evaluated inside one another, over all levels, where it set out
     Bit_Set<Quality_Flag> quality; ///< the steps of shading that are taken
     bool light_buffers = true;     ///< whether its shadow rays may start from the lights' buffers, where there are any
     double weight = 1;             ///< the most that the ray can add to its pixel
@@ -19,6 +20,14 @@ struct Trace_Context {
         ++child.level;
         child.weight = child_weight;
         return child;
+    }
+
+    /// The same ray, at a hit whose plain texture lies `depth` textures down. Each takes room on the machine's stack.
+    Trace_Context inside_textures(int depth) const
+    {
+        Trace_Context inner = *this;
+        inner.texture_depth += depth;
+        return inner;
     }
 };
 
