@@ -133,8 +133,12 @@ void read_hold_and_modify_body(Image& image, Byte_Reader& file, const Bitmap_Lay
 {
     constexpr std::uint8_t Image_Pixel::*Modified_Channel[] = {&Image_Pixel::blue, &Image_Pixel::red,
                                                                &Image_Pixel::green};
-    if (layout.planes > MOST_HAM_PLANES || image.colour_map.size() < HAM_COLOURS)
-        file.fail();
+    if (layout.planes > MOST_HAM_PLANES)
+        Fatal_Error("Unsupported IFF HAM image: at most %d bit planes are allowed and it has %d.\n", MOST_HAM_PLANES,
+                    layout.planes);
+    if (image.colour_map.size() < HAM_COLOURS)
+        Fatal_Error("Unsupported IFF HAM image: %zu map colors are needed and it has %zu.\n", HAM_COLOURS,
+                    image.colour_map.size());
 
     Image_Pixel held = pixel_of(image.colour_map[0]);
     read_body(image.pixels, image, file, layout, [&](std::uint32_t code) {

@@ -240,8 +240,11 @@ TEST_F(Image_Readers, RefuseDamagedFiles)
         {"iff", IFF_FORM + body, iff_error},
         {"iff", iff(1, 33) + body, iff_error},
         {"iff", iff(2, 24) + body, iff_error},
-        {"iff", iff(1, 6) + iff_chunk("CMAP", "abc") + IFF_HAM + body, iff_error},
-        {"iff", iff(1, 8) + iff_chunk("CMAP", std::string(48, '.')) + IFF_HAM + body, iff_error},
+        {"iff", iff(1, 6) + iff_chunk("CMAP", "abc") + IFF_HAM + body,
+         "Unsupported IFF HAM image: 16 map colors are needed and it has 1."},
+        {"iff", iff(1, 6) + IFF_HAM + body, "Unsupported IFF HAM image: 16 map colors are needed and it has 0."},
+        {"iff", iff(1, 8) + iff_chunk("CMAP", std::string(48, '.')) + IFF_HAM + body,
+         "Unsupported IFF HAM image: at most 6 bit planes are allowed and it has 8."},
         {"iff", iff(1, 1) + iff_chunk("CMAP", "abc") + body, "IFF color out of range"},
     };
     for (const auto& c : cases) {
