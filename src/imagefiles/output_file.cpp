@@ -19,10 +19,11 @@ bool release(Output_File_Handle& handle)
 
 [[noreturn]] void write_failed(Output_File_Handle& handle)
 {
+    const std::string target = options.Output_To_Stdout ? "standard output" : handle.file_name;
     if (handle.format.Close)
         handle.format.Close(handle);
     release(handle);
-    Fatal_Error("Error writing %s output data to %s.\n", handle.format.name, handle.file_name.c_str());
+    Fatal_Error("Error writing %s output data to %s.\n", handle.format.name, target.c_str());
 }
 
 /// What a full disk has cut short is taken back, so that the trace can be continued once there is room.

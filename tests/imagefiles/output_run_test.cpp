@@ -108,6 +108,10 @@ TEST_F(Output_Run, AFailedWriteIsNeverASuccess)
             EXPECT_EQ(outcome.exit_code, 1) << failing;
             EXPECT_THAT(outcome.messages, testing::ContainsRegex("Error (writing [A-Z]{3} |opening output file)"));
         }
+        // Standard output is no file of that name in the current directory.
+        EXPECT_THAT(workspace.shell(command(format, "+O- > /dev/full")).messages,
+                    testing::ContainsRegex("Error writing [A-Z]{3} output data to standard output\\.\n"))
+            << format.letter;
     }
 }
 
