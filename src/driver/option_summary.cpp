@@ -3,6 +3,9 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "driver/output_image.h"
+#include "imagefiles/output_file.h"
+
+#include <algorithm>
 
 namespace halcyra {
 namespace {
@@ -58,11 +61,22 @@ void echo_output_file()
     end_line();
 }
 
+/// The picture that the trace will make: a continued file brings its own size and the corner at which it began.
+Picture_Window traced_window()
+{
+    const Picture_Window from_options{options.screen_width, options.screen_height, options.first_column,
+                                      options.first_line};
+    if (!options.Continue_Trace || !options.Output_to_File || options.Output_To_Stdout || options.animation_on)
+        return from_options;
+    return continued_window(*output_handle, output_full_path()).value_or(from_options);
+}
+
 void echo_output_options()
 {
-    Render_Message("Output Options\n  Image resolution %d by %d (rows %d to %d, columns %d to %d).\n",
-                   options.screen_width, options.screen_height, options.first_line + 1, options.last_line,
-                   options.first_column + 1, options.last_column);
+    const Picture_Window window = traced_window();
+    Render_Message("Output Options\n  Image resolution %d by %d (rows %d to %d, columns %d to %d).\n", window.width,
+                   window.height, window.first_line + 1, std::min(options.last_line, window.height),
+                   window.first_column.value_or(options.first_column) + 1, std::min(options.last_column, window.width));
     if (options.Output_to_File)
         echo_output_file();
     else if (options.Display)

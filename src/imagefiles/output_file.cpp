@@ -9,6 +9,13 @@
 namespace halcyra {
 namespace {
 
+/// A picture that has a size, with its corner inside it.
+bool is_sound(const Picture_Window& window)
+{
+    const auto is_inside = [](int first, int size) { return size > 0 && first >= 0 && first <= size; };
+    return is_inside(window.first_column.value_or(0), window.width) && is_inside(window.first_line, window.height);
+}
+
 /// Lets go of the stream and all memory, so that a later Close finds nothing to do. False when data was lost.
 bool release(Output_File_Handle& handle)
 {
@@ -122,6 +129,17 @@ void Output_File_Handle::Close()
     write_failed(*this);
 }
 
+std::optional<Picture_Window> continued_window(const Output_File_Handle& handle, const std::string& name)
+{
+    const File file = open_file(name, "rb");
+    if (!file || !file_size(*file))
+        return std::nullopt;
+    const File_Bytes content = read_to_end(*file, name);
+    Byte_Reader reader(content, "Error reading aborted data file.\n");
+    const auto window = handle.format.Window(reader);
+    return window && is_sound(*window) ? window : std::nullopt;
+}
+
 bool load_earlier_file(Output_File_Handle& handle)
 {
     const File file = open_file(handle.file_name, "rb");
@@ -134,8 +152,7 @@ bool load_earlier_file(Output_File_Handle& handle)
 
 bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
 {
-    const auto is_sound = [](int first, int size) { return size > 0 && first >= 0 && first <= size; };
-    if (!is_sound(window.first_column.value_or(0), window.width) || !is_sound(window.first_line, window.height))
+    if (!is_sound(window))
         return false;
     options.screen_width = handle.width = window.width;
     options.screen_height = handle.height = window.height;

@@ -25,6 +25,13 @@ enum class File_Gamma { Display, Linear };
 
 struct Output_Format;
 
+/// The size of a continued picture and the corner at which its trace began.
+struct Picture_Window {
+    int width, height;
+    std::optional<int> first_column = {};
+    int first_line = 0;
+};
+
 using Output_Bytes = Tracked_Vector<std::uint8_t, "output file buffer">;
 
 struct Output_File_Handle {
@@ -64,6 +71,9 @@ struct Output_File_Handle {
 Owned<Output_File_Handle> Get_Targa_File_Handle();
 Owned<Output_File_Handle> Get_PNG_File_Handle();
 Owned<Output_File_Handle> Get_PPM_File_Handle();
+
+/// The window of the picture in the file `name` that a continued trace would take up, if it can be continued.
+std::optional<Picture_Window> continued_window(const Output_File_Handle& handle, const std::string& name);
 
 /// The run's output file, from the moment its format is chosen.
 inline Owned<Output_File_Handle> output_handle;

@@ -18,6 +18,8 @@ struct Output_Format {
 
     /// Loads the file to be continued and adopts its header. False leaves the options as they were.
     bool (*Continue)(Output_File_Handle&);
+    /// The window of a file that Continue would take up; none for one that it would refuse.
+    std::optional<Picture_Window> (*Window)(Byte_Reader&);
     Read_Result (*Read_Line)(Output_File_Handle&, std::span<Colour>);
 
     /// Opens the file that has been read back for the rows that it lacks; null on failure.
@@ -26,13 +28,6 @@ struct Output_Format {
     // For a format with an encoder of its own.
     void (*Close)(Output_File_Handle&) = nullptr;
     const char* close_error = nullptr;
-};
-
-/// The size of a continued picture and the corner at which its trace began.
-struct Picture_Window {
-    int width, height;
-    std::optional<int> first_column = {};
-    int first_line = 0;
 };
 
 /// Loads the handle's file for the read-back. False when there is none.

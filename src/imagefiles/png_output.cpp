@@ -205,6 +205,14 @@ void adopt_layout(const Pixel_Layout& layout)
         options.palette = 'G';
 }
 
+std::optional<Picture_Window> PNG_Window(Byte_Reader& file)
+{
+    PNG_Reader decoder(file, PNG_Messages::Silent);
+    if (decoder.attempt([&] { png_read_info(decoder.png, decoder.info); }) && can_be_continued(decoder))
+        return window_of(decoder);
+    return std::nullopt;
+}
+
 bool Continue_PNG_File(Output_File_Handle& handle)
 {
     recover_temporary_file(handle.file_name);
@@ -282,6 +290,7 @@ constexpr Output_Format PNG_Format{
     .Write_Header = Write_PNG_Header,
     .Write_Line = Write_PNG_Line,
     .Continue = Continue_PNG_File,
+    .Window = PNG_Window,
     .Read_Line = Read_PNG_Line,
     .Reopen = Reopen_PNG_File,
     .Close = Close_PNG_File,

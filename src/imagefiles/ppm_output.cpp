@@ -35,13 +35,20 @@ bool is_credible(int width, const Byte_Reader& rows)
 }
 
 /// The file records no window: its rows count from 0, and the columns are those that the options give.
+std::optional<Picture_Window> PPM_Window(Byte_Reader& file)
+{
+    const Portable_Map_Header header = read_portable_map_header(file);
+    if (header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete && is_credible(header.width, file))
+        return Picture_Window{header.width, header.height};
+    return std::nullopt;
+}
+
 bool Continue_PPM_File(Output_File_Handle& handle)
 {
     if (!load_earlier_file(handle))
         return false;
-    const Portable_Map_Header header = read_portable_map_header(*handle.read_back);
-    return header.kind == BINARY_PPM && header.maximum == MAXIMUM && header.complete
-        && is_credible(header.width, *handle.read_back) && adopt_window(handle, {header.width, header.height});
+    const auto window = PPM_Window(*handle.read_back);
+    return window && adopt_window(handle, *window);
 }
 
 Read_Result Read_PPM_Line(Output_File_Handle& handle, std::span<Colour> row)
@@ -59,6 +66,7 @@ constexpr Output_Format PPM_Format{
     .Write_Header = Write_PPM_Header,
     .Write_Line = Write_PPM_Line,
     .Continue = Continue_PPM_File,
+    .Window = PPM_Window,
     .Read_Line = Read_PPM_Line,
     .Reopen = reopen_for_appending,
 };

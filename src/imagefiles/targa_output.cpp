@@ -76,18 +76,37 @@ void Write_Targa_Line(Output_File_Handle& handle, std::span<const Colour> row)
     }
 }
 
+/// The header of a file of true colour, plain or run-length encoded, as this format writes them.
+std::optional<Targa_Header> continuable_header(Byte_Reader& file)
+{
+    if (file.remaining() < TARGA_HEADER_SIZE)
+        return std::nullopt;
+    const Targa_Header header = read_targa_header(file);
+    if ((header.type & ~TARGA_RUN_LENGTH) != TARGA_TRUE_COLOUR || (header.pixel_bits != 24 && header.pixel_bits != 32))
+        return std::nullopt;
+    return header;
+}
+
+Picture_Window window_of(const Targa_Header& header)
+{
+    return {header.width, header.height, header.x_origin, header.y_origin};
+}
+
+std::optional<Picture_Window> Targa_Window(Byte_Reader& file)
+{
+    const auto header = continuable_header(file);
+    return header ? std::optional(window_of(*header)) : std::nullopt;
+}
+
 bool Continue_Targa_File(Output_File_Handle& handle)
 {
-    if (!load_earlier_file(handle) || handle.read_back->remaining() < TARGA_HEADER_SIZE)
+    if (!load_earlier_file(handle))
         return false;
-
-    const Targa_Header header = read_targa_header(*handle.read_back);
-    if ((header.type & ~TARGA_RUN_LENGTH) != TARGA_TRUE_COLOUR || (header.pixel_bits != 24 && header.pixel_bits != 32))
+    const auto header = continuable_header(*handle.read_back);
+    if (!header || !adopt_window(handle, window_of(*header)))
         return false;
-    if (!adopt_window(handle, {header.width, header.height, header.x_origin, header.y_origin}))
-        return false;
-    options.output_type = header.type & TARGA_RUN_LENGTH ? 'c' : 't';
-    options.Output_Alpha = header.pixel_bits == 32;
+    options.output_type = header->type & TARGA_RUN_LENGTH ? 'c' : 't';
+    options.Output_Alpha = header->pixel_bits == 32;
     return true;
 }
 
@@ -123,6 +142,7 @@ constexpr Output_Format Targa_Format{
     .Write_Header = Write_Targa_Header,
     .Write_Line = Write_Targa_Line,
     .Continue = Continue_Targa_File,
+    .Window = Targa_Window,
     .Read_Line = Read_Targa_Line,
     .Reopen = reopen_for_appending,
 };

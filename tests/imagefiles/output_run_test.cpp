@@ -76,6 +76,21 @@ TEST_F(Output_Run, RowsThatAreThereAreNeitherTracedNorWrittenAgain)
     }
 }
 
+TEST_F(Output_Run, TheSummaryOfAContinuedTraceGivesTheFilesSize)
+{
+    for (const Format& format : Formats) {
+        workspace.shell("rm -f out.*");
+        workspace.shell("halcyra +Iscene.hcy +W24 +H16 +SC5 +ER10 +Oout +F" + format.letter);
+        // A PPM file does not record the column at which its trace began.
+        const std::string columns = format.letter == "P" ? "1" : "5";
+        EXPECT_THAT(workspace.shell("halcyra +Iscene.hcy +W60 +H50 +EC40 +Oout +C +F" + format.letter).messages,
+                    HasSubstr("Image resolution 24 by 16 (rows 1 to 16, columns " + columns + " to 24).\n"))
+            << format.letter;
+    }
+    EXPECT_THAT(workspace.shell("halcyra +Iscene.hcy +W60 +H50 +EC40 +Onone +C").messages,
+                HasSubstr("Image resolution 60 by 50 (rows 1 to 50, columns 1 to 40).\n"));
+}
+
 TEST_F(Output_Run, AContinuedFieldRepeatsItsLastRowExactly)
 {
     // Heights are read back as the colours that hold their bytes.
