@@ -17,6 +17,11 @@ namespace {
 /// What lies nearer than this to either end of a shadow ray is not between them.
 constexpr double SHADOW_TOLERANCE = 1e-3;
 
+/// Each pass of a shadow ray moves it on by at least this share of the size of its origin (or of 1, if that is less).
+/// A surface nearer than that cannot be told from the one the ray stands on: seen through a transform that flattens
+/// an object, rounding would show it again and again, a step of a few units in the last place at a time.
+constexpr double LEAST_ADVANCE = 1e-10;
+
 /// A part of an area light whose corners differ by more than this is subdivided.
 constexpr double AREA_CONTRAST = 0.1;
 
@@ -133,9 +138,27 @@ private:
                 if (blocked || colour == Colour{})
                     return colour;
             }
-            remaining -= search.hit->Depth;
-            ray.Initial = search.hit->IPoint;
+            if (!advance_past(*search.hit))
+                return colour;
         }
+    }
+
+    /// Moves the origin onto the surface just passed, or past it by the least advance where that is further: what lies
+    /// in between is the same surface, met again. False when the origin would not move.
+    bool advance_past(const Intersection& hit)
+    {
+        const double least = LEAST_ADVANCE * std::max(1.0, length(ray.Initial));
+        if (hit.Depth >= least) {
+            remaining -= hit.Depth;
+            ray.Initial = hit.IPoint;
+            return true;
+        }
+        const Vector beyond = ray.Initial + least * ray.Direction;
+        if (beyond == ray.Initial)
+            return false;
+        remaining -= least;
+        ray.Initial = beyond;
+        return true;
     }
 
     /// The cached object has had its turn.

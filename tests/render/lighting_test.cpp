@@ -176,6 +176,31 @@ TEST(Shadows, AreNotCastByTheSurfaceThatALightLiesOn)
             EXPECT_EQ(render(room + ceiling, road), render(room, road)) << ceiling << " " << road;
 }
 
+TEST(Shadows, PassASurfaceThatRoundingShowsAgainAndAgain)
+{
+    // Flattened far below the precision of a point, the sheet cut from the box lies at a depth from the shadow ray's
+    // origin that moves the origin by a unit in the last place at most. Thinner than a pixel, yet not too thin to
+    // reckon with, it casts the shadow of a thin sheet.
+    const auto scene = [](const std::string& sheet, const std::string& thickness) {
+        return "camera { location -3 * z } light_source { <2, 3, -4>, 1 } difference { box { -2, 2 } object { " + sheet
+            + " scale <" + thickness + ", 2, 1> translate 0.1 } pigment { rgbt 0.9 } }";
+    };
+    const Workspace workspace;
+    for (const char* road : {"-MB", "+MB1 -UL", "+MB1 +UL"})
+        for (const char* kind : {"merge", "union"})
+            for (const char* turn : {"9", "<30, 45, 60>"}) {
+                const std::string sheet = kind + std::string(" { box { 0, 1 } sphere { x, 256 } } rotate ") + turn;
+                workspace.write("scene.hcy", scene(sheet, "1e-20"));
+                const Outcome outcome =
+                    workspace.shell("timeout 60 halcyra +Iscene.hcy +W5 +H4 +FP +O- " + std::string(road));
+                ASSERT_EQ(outcome.exit_code, 0) << sheet << ' ' << road;
+                EXPECT_EQ(differing_share(decode_ppm(outcome.output),
+                                          render(scene(sheet, "1e-7"), "+W5 +H4 " + std::string(road)), 4),
+                          0)
+                    << sheet << ' ' << road;
+            }
+}
+
 TEST(LightGroups, DecideWhatIsLitAndWhatCastsAShadow)
 {
     const std::string lamps = "light_source { <3, 0, -4>, red 1 groups \"Warm,key\" }"
