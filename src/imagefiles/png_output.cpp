@@ -15,7 +15,8 @@ namespace {
 constexpr int FEWEST_BITS = 5, MOST_BITS = 16;
 constexpr int ROWS_PER_DOT = 32;
 
-// When rows need not reach a file one by one, flushing less often compresses better.
+// Every flush ends a data chunk and costs the compressor its run, so rows are flushed in groups. A trace that is killed
+// loses the rows since the last flush, and a continued one traces them again.
 constexpr std::size_t FEWEST_BUFFERED_ROWS = 5;
 constexpr int FEWEST_ROWS_PER_FLUSH = 10;
 constexpr int PIXELS_PER_FLUSH = 6400;
@@ -44,9 +45,7 @@ int flush_interval(const Output_File_Handle& handle)
     const std::size_t row_size = state.samples.size();
     if (handle.buffer_size > FEWEST_BUFFERED_ROWS * row_size)
         return static_cast<int>(handle.buffer_size / row_size);
-    if (handle.buffer_size > 0 || options.Output_To_Stdout)
-        return std::max(FEWEST_ROWS_PER_FLUSH, PIXELS_PER_FLUSH / handle.width);
-    return 1;
+    return std::max(FEWEST_ROWS_PER_FLUSH, PIXELS_PER_FLUSH / handle.width);
 }
 
 /// To be called when the header stands in the handle's buffer.

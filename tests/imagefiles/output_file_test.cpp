@@ -19,13 +19,14 @@ using Row = std::vector<Colour>;
 
 constexpr int WIDTH = 150, HEIGHT = 6;
 
-/// A run longer than a Targa packet in the even rows, no two neighbours alike in the odd ones.
-Row test_row(int y)
+/// A run longer than a Targa packet in the even rows, no two neighbours alike in the odd ones. Of eleven rows in a row,
+/// no two have the same green.
+Row test_row(int y, int width = WIDTH)
 {
     Row row;
-    for (int x = 0; x < WIDTH; ++x) {
-        const int shade = y % 2 == 0 ? std::max(x, 140) : x;
-        row.push_back(make_colour(shade / 149.0, y / 5.0, shade % 7 / 6.0, 0, shade % 3 / 2.0));
+    for (int x = 0; x < width; ++x) {
+        const int shade = y % 2 == 0 ? std::max(x % WIDTH, 140) : x % WIDTH;
+        row.push_back(make_colour(shade / 149.0, y % 11 / 10.0, shade % 7 / 6.0, 0, shade % 3 / 2.0));
     }
     return row;
 }
@@ -53,7 +54,7 @@ protected:
     void write_rows(Output_File_Handle& handle, int first, int end = HEIGHT)
     {
         for (int y = first; y < end; ++y)
-            handle.Write_Line(test_row(y));
+            handle.Write_Line(test_row(y, handle.width));
         handle.Close();
     }
 
@@ -198,33 +199,41 @@ TEST_F(Output_File, TargaPacketsLeaveEveryPairToARun)
 
 TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)
 {
-    const std::pair<char, const char*> formats[] = {
-        {'t', "tgatoppm out"}, {'c', "tgatoppm out"}, {'p', "cat out"}, {'n', "pngtopnm out"}};
-    for (const auto& [type, reader] : formats) {
-        const auto handle = start_run(type);
+    // An unbuffered PNG file gets its rows in groups, of 10 at this width: the file takes up the last whole group.
+    const struct {
+        char type;
+        const char* reader;
+        int width, height, rows_per_flush;
+    } formats[] = {{'t', "tgatoppm out", WIDTH, HEIGHT, 1},
+                   {'c', "tgatoppm out", WIDTH, HEIGHT, 1},
+                   {'p', "cat out", WIDTH, HEIGHT, 1},
+                   {'n', "pngtopnm out", 640, 25, 10}};
+    for (const auto& [type, reader, width, height, rows_per_flush] : formats) {
+        const auto handle = start_run(type, width, height);
         options.bits_per_colour = 12;
         ASSERT_TRUE(open(*handle, Open_Mode::New));
         std::vector<std::string> interrupted{workspace.read("out")};
-        for (int y = 0; y < HEIGHT; ++y) {
-            handle->Write_Line(test_row(y));
+        for (int y = 0; y < height; ++y) {
+            handle->Write_Line(test_row(y, width));
             interrupted.push_back(workspace.read("out"));
         }
         handle->Close();
         const auto whole = samples(reader);
 
-        for (int rows = 0; rows <= HEIGHT; ++rows) {
+        for (int rows = 0; rows <= height; ++rows) {
             SCOPED_TRACE(testing::Message() << type << " after " << rows << " rows");
+            const int kept = rows == height ? rows : rows - rows % rows_per_flush;
             workspace.write("out", interrupted[rows]);
             const auto resumed = start_run(type == 'c' ? 't' : type, 3, 3);
             options.Output_Alpha = true;
             ASSERT_TRUE(open(*resumed, Open_Mode::Continue));
             EXPECT_EQ(read_back(*resumed), Read_Result::End);
             EXPECT_EQ(workspace.read("out"), interrupted[rows]);
-            ASSERT_EQ(resumed->next_row, rows);
-            EXPECT_NEAR(last_row.back().green, rows > 0 ? test_row(rows - 1).back().green : 0, 0.005);
+            ASSERT_EQ(resumed->next_row, kept);
+            EXPECT_NEAR(last_row.back().green, kept > 0 ? test_row(kept - 1).back().green : 0, 0.005);
 
             ASSERT_TRUE(open(*resumed, Open_Mode::Append));
-            write_rows(*resumed, rows);
+            write_rows(*resumed, kept, height);
             EXPECT_EQ(samples(reader), whole);
             EXPECT_EQ(workspace.shell("ls").output, "out\n");
         }
