@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/bit_set.h"
+#include "core/scene_settings.h"
 
 #include <array>
 #include <cstdint>
@@ -70,8 +71,6 @@ struct Radiosity_Settings {
 
 /// Stands for a row, column or frame number that was not given, or was given as a fraction.
 constexpr int UNSET = -1;
-
-constexpr int DEFAULT_MAX_TRACE_LEVEL = 5;
 
 struct Options {
     // The scene

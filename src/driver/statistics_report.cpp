@@ -96,7 +96,8 @@ void report_pixels(const Statistics& statistics)
                        static_cast<double>(samples),
                        pixels > 0 ? formatted("%.2f", ratio(samples, pixels)).c_str() : "-");
     Statistics_Message("Rays:    %s   Saved:    %s   Max Level: %d/%d\n", format_counter(statistics[Rays]).c_str(),
-                       format_counter(statistics[Rays_Saved]).c_str(), Highest_Trace_Level, Max_Trace_Level);
+                       format_counter(statistics[Rays_Saved]).c_str(), Highest_Trace_Level,
+                       scene_settings.max_trace_level);
     separator();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/counters.h"
 #include "core/owners.h"
+#include "core/scene_settings.h"
 #include "core/vector.h"
 
 #include <memory>
@@ -26,9 +27,6 @@ struct Intersection {
     double d1 = 0, d2 = 0;
 };
 
-/// The scene's `max_intersections`: a stack keeps one hit fewer.
-inline int max_intersections = 64;
-
 struct Istack {
     Tracked_Vector<Intersection, "istack entries"> Entries; ///< grows to the most that this stack has ever kept
     Istack* Next = nullptr;                                 ///< on the free list
@@ -37,7 +35,7 @@ struct Istack {
 /// Keeps a hit, or counts an overflow when the stack is full.
 inline void push_istack(Istack& stack, const Intersection& hit)
 {
-    if (std::ssize(stack.Entries) + 1 < max_intersections)
+    if (std::ssize(stack.Entries) + 1 < scene_settings.max_intersections)
         stack.Entries.push_back(hit);
     else
         count(Counter::Istack_Overflows);

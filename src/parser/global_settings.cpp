@@ -108,12 +108,13 @@ void parse_grey_output()
 
 void parse_number_of_waves()
 {
-    Number_Of_Waves = parse_integer();
-    if (Number_Of_Waves > MOST_WAVES)
+    int& waves = frame.settings.number_of_waves;
+    waves = parse_integer();
+    if (waves > MOST_WAVES)
         Fatal_Error("Too many waves (at most %d).", MOST_WAVES);
-    if (Number_Of_Waves < 1) {
+    if (waves < 1) {
         Scene_Warning(0, "Illegal Value: Number_Of_Waves = 0. Changed to 1.");
-        Number_Of_Waves = 1;
+        waves = 1;
     }
 }
 
@@ -128,13 +129,13 @@ void parse_string_encoding()
 bool parse_global_setting()
 {
     switch (Get_Token().Id) {
-    case Token_Id::Adc_Bailout: ADC_Bailout = Parse_Float(); break;
+    case Token_Id::Adc_Bailout: frame.settings.adc_bailout = Parse_Float(); break;
     case Token_Id::Ambient_Light: frame.ambient_light = Parse_Colour(); break;
     case Token_Id::Assumed_Gamma: parse_assumed_gamma(); break;
     case Token_Id::Hf_Gray_16: parse_grey_output(); break;
     case Token_Id::Irid_Wavelength: frame.irid_wavelength = Parse_Colour(); break;
-    case Token_Id::Max_Intersections: max_intersections = parse_integer(); break;
-    case Token_Id::Max_Trace_Level: Max_Trace_Level = parse_integer(); break;
+    case Token_Id::Max_Intersections: frame.settings.max_intersections = parse_integer(); break;
+    case Token_Id::Max_Trace_Level: frame.settings.max_trace_level = parse_integer(); break;
     case Token_Id::Number_Of_Waves: parse_number_of_waves(); break;
     case Token_Id::Radiosity: parse_radiosity(); break;
     case Token_Id::Reflection_Blur_Max: options.Reflection_Blur_Max = parse_integer(); break;

@@ -28,7 +28,7 @@ void Init_Scene_Defaults()
     Default_Camera = Create_Camera();
     Default_Texture = Create_Texture();
     Outside_Default = true;
-    Max_Trace_Level = DEFAULT_MAX_TRACE_LEVEL;
+    frame.settings.begin_frame();
 
     Destroy_Scene();
     frame.camera = Default_Camera;

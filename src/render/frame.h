@@ -3,6 +3,7 @@
 
 #include "core/colour.h"
 #include "core/owners.h"
+#include "core/scene_settings.h"
 #include "geometry/object.h"
 #include "render/atmosphere.h"
 #include "render/camera.h"
@@ -18,6 +19,7 @@ constexpr int COLOUR_DEPTH = 8;
 /// The defaults are those of a scene before its first statement. Each list is visited from its front; once the scene is
 /// parsed, that is where the last of its objects and lights stands.
 struct Frame {
+    Scene_Settings settings; ///< says of each field whether it outlives the frame
     Owned<Camera> camera;
     Tracked_Vector<Light_Source*, "light list"> light_sources; ///< they belong to `objects`
     Object_List objects;
@@ -36,10 +38,12 @@ struct Frame {
 
 inline Frame frame;
 
-/// Frees all that the frame holds and brings back its defaults.
+/// Frees all that the frame holds and brings back its defaults, but for the settings, which the next frame begins with.
 inline void Destroy_Scene()
 {
+    const Scene_Settings settings = frame.settings;
     frame = Frame{};
+    frame.settings = settings;
 }
 
 } // namespace halcyra

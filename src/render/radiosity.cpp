@@ -151,7 +151,7 @@ Octree_Block sample_hemisphere(const Vector& point, const Vector& normal, int ra
                                const Trace_Context& gathering)
 {
     const double distance_maximum = radiosity.settings.radiosity_dist_max;
-    const Trace_Context context = sample_ray_context(gathering, std::max(ADC_Bailout, weight / rays));
+    const Trace_Context context = sample_ray_context(gathering, std::max(scene_settings.adc_bailout, weight / rays));
     const Hemisphere hemisphere(normal);
 
     Colour colour_sum;

@@ -26,8 +26,9 @@ void search_scene(Hit_Search& search)
 bool admit_ray(const Trace_Context& context)
 {
     count(Counter::Rays);
-    if (counted(Counter::Rays_Saved, context.weight < ADC_Bailout)
-        || context.level > std::min(Max_Trace_Level, DEEPEST_TRACE_LEVEL) || context.texture_depth > DEEPEST_TEXTURE)
+    if (counted(Counter::Rays_Saved, context.weight < scene_settings.adc_bailout)
+        || context.level > std::min(scene_settings.max_trace_level, DEEPEST_TRACE_LEVEL)
+        || context.texture_depth > DEEPEST_TEXTURE)
         return false;
     Highest_Trace_Level = std::max(Highest_Trace_Level, context.level);
     return true;

@@ -9,11 +9,7 @@
 
 namespace halcyra {
 
-inline int Max_Trace_Level = DEFAULT_MAX_TRACE_LEVEL;
 inline int Highest_Trace_Level = 0; ///< that a ray has reached, for the statistics
-
-/// A ray that can add less than this to its pixel is not traced.
-inline double ADC_Bailout = 1.0 / 255;
 
 /// What a ray sees where nothing is there to see.
 constexpr Colour CLEAR_BLACK{0, 0, 0, 0, 1};

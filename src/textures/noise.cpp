@@ -3,6 +3,7 @@
 #include "core/counters.h"
 #include "core/numbers.h"
 #include "core/owners.h"
+#include "core/scene_settings.h"
 #include "textures/noise_coefficients.h"
 #include "textures/random.h"
 
@@ -181,7 +182,7 @@ double triangle_wave(double value)
 
 std::span<const Wave_Source> wave_sources()
 {
-    const auto number = static_cast<std::size_t>(Number_Of_Waves);
+    const auto number = static_cast<std::size_t>(scene_settings.number_of_waves);
     extend_waves(number);
     return std::span(tables.waves).first(number);
 }

@@ -41,17 +41,12 @@ double sine_lookup(double cycles);
 /// Rises from 0 to 1 and falls again in each unit.
 double triangle_wave(double value);
 
-constexpr int DEFAULT_NUMBER_OF_WAVES = 10;
-
-/// The scene's `number_of_waves`. At least 1.
-inline int Number_Of_Waves = DEFAULT_NUMBER_OF_WAVES;
-
 struct Wave_Source {
     Vector centre; ///< on the unit sphere
     double frequency;
 };
 
-/// The Number_Of_Waves sources of the waves and ripples patterns.
+/// The scene's `number_of_waves` sources of the waves and ripples patterns.
 std::span<const Wave_Source> wave_sources();
 
 } // namespace halcyra

@@ -1,4 +1,5 @@
 // The rays, points and boxes for which a shape has a rule of its own.
+#include "render/frame.h"
 #include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
@@ -211,7 +212,7 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
 {
     const auto object = object_from_text("union { sphere { 0, 1 } sphere { 3 * z, 1 } }");
     const Ray ray(-5 * AHEAD, AHEAD);
-    const int saved = std::exchange(max_intersections, 3);
+    const int saved = std::exchange(frame.settings.max_intersections, 3);
     frame_statistics = {};
     EXPECT_EQ(depths_along(*object, ray), (std::vector{7.0, 9.0}));
     EXPECT_EQ(frame_statistics[Counter::Istack_Overflows], 2U);
@@ -219,13 +220,13 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
     EXPECT_EQ(frame_statistics[Counter::CSG_Union_Hits], 1U);
 
     // A quadric reports first where the ray leaves its inside.
-    max_intersections = 2;
+    frame.settings.max_intersections = 2;
     EXPECT_EQ(depths_along(*object_from_text("quadric { 1, 0, 0, -1 }"), ray), std::vector{6.0});
     EXPECT_EQ(depths_along(*object_from_text("quadric { -1, 0, 0, 1 }"), ray), std::vector{4.0});
 
-    max_intersections = 0;
+    frame.settings.max_intersections = 0;
     EXPECT_FALSE(Closest_Intersection(*object, ray));
-    max_intersections = saved;
+    frame.settings.max_intersections = saved;
 }
 
 } // namespace

@@ -81,6 +81,20 @@ TEST(Camera_Statement, Items_Act_In_The_Order_Written)
     EXPECT_EQ(camera_after(moved_default + "#declare C = camera { } camera { C }").Location.x, 1);
 }
 
+TEST(Scene_Statements, Begin_The_Next_Frame_With_The_Settings_That_Carry_Over)
+{
+    const Scene_Text text(
+        "global_settings { max_trace_level 9 adc_bailout 0.5 max_intersections 7 number_of_waves 3 }");
+    Parse_Scene_Statements();
+    End_Parse();
+    Destroy_Scene();
+    Begin_Parse();
+    EXPECT_EQ(scene_settings.max_trace_level, DEFAULT_MAX_TRACE_LEVEL);
+    EXPECT_EQ(scene_settings.adc_bailout, 0.5);
+    EXPECT_EQ(scene_settings.max_intersections, 7);
+    EXPECT_EQ(scene_settings.number_of_waves, 3);
+}
+
 TEST(Scene_Statements, Set_The_Global_Settings)
 {
     const Scene_Text text(R"(
@@ -88,7 +102,7 @@ TEST(Scene_Statements, Set_The_Global_Settings)
         global_settings { assumed_gamma 1.1 ambient_light rgb 2 string_encoding "MAC" radiosity { count 9.9 gray_threshold 1 } })");
     Parse_Scene_Statements();
     EXPECT_EQ(options.language_version, 3.0);
-    EXPECT_EQ(Max_Trace_Level, 7);
+    EXPECT_EQ(scene_settings.max_trace_level, 7);
     EXPECT_TRUE(options.Gamma_Correction);
     EXPECT_DOUBLE_EQ(options.gamma_factor, 0.5);
     EXPECT_EQ(frame.ambient_light, (Colour{2, 2, 2}));

@@ -18,6 +18,7 @@ Scene_Text::~Scene_Text()
     End_Parse();
     Destroy_Scene();
     options = saved_options;
+    frame.settings = saved_settings;
 }
 
 Owned<Object> object_from_text(const std::string& text)

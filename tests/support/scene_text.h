@@ -11,7 +11,8 @@
 namespace halcyra {
 
 /// While one lives, the parser's functions read from its text, and `frame` holds what they have built:
-/// `const Scene_Text text("<1, 2, 3> * 2"); Parse_Vector();`. It leaves the options as it found them.
+/// `const Scene_Text text("<1, 2, 3> * 2"); Parse_Vector();`. It leaves the options and the scene's
+/// settings as it found them.
 class Scene_Text {
 public:
     explicit Scene_Text(const std::string& text);
@@ -20,6 +21,7 @@ public:
 private:
     Workspace workspace;
     Options saved_options = options;
+    Scene_Settings saved_settings = scene_settings;
 };
 
 /// The object that an object statement makes, before post-processing. Declarations may come first.

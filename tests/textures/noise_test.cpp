@@ -1,5 +1,6 @@
 #include "textures/noise.h"
 
+#include "render/frame.h"
 #include "support/matchers.h"
 #include "textures/cells.h"
 #include "textures/noise_coefficients.h"
@@ -15,7 +16,7 @@ using testing::ElementsAre;
 
 struct Noise_Tables : testing::Test {
     Noise_Tables() { Initialize_Noise(); }
-    ~Noise_Tables() override { Number_Of_Waves = DEFAULT_NUMBER_OF_WAVES; }
+    ~Noise_Tables() override { frame.settings.number_of_waves = DEFAULT_NUMBER_OF_WAVES; }
 };
 
 TEST_F(Noise_Tables, AreTheSameOnEveryMachine)
@@ -32,7 +33,7 @@ TEST_F(Noise_Tables, MoreWavesKeepTheFirstTenAndTheSeed)
 {
     const double tenth = wave_sources()[9].frequency;
     std::uint32_t seed = Random_Seed;
-    Number_Of_Waves = 25;
+    frame.settings.number_of_waves = 25;
     ASSERT_EQ(wave_sources().size(), 25u);
     EXPECT_EQ(Random_Seed, seed);
     EXPECT_EQ(wave_sources()[9].frequency, tenth);
