@@ -7,7 +7,7 @@ JOBS = $(shell nproc)
 
 all: ## build/halcyra, optimised
 	cmake --preset release $(CMAKE_FLAGS)
-	cmake --build --preset release --target halcyra
+	cmake --build --preset release --target halcyra manual_page
 
 packages: ## install the missing Debian packages that building and running need
 	@tools/install-packages build

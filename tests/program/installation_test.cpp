@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace halcyra {
 namespace {
 
@@ -60,6 +62,45 @@ TEST(Installer, InstallsWhatIsMissingOrSaysHowToAsRoot)
             EXPECT_EQ(outcome.messages, "") << context;
         }
     }
+}
+
+std::set<std::filesystem::path> files_within(const std::filesystem::path& folder)
+{
+    std::set<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(entry.path().lexically_relative(folder));
+    return files;
+}
+
+TEST(Installation, LaysOutTheProgramTheManualAndAPageThatLeadsToIt)
+{
+    const Workspace here;
+    const std::string prefix = "/opt/halcyra", build = program_path().parent_path().string();
+    const Outcome install = here.shell("DESTDIR=$PWD/root cmake --install '" + build + "' --prefix " + prefix);
+    ASSERT_EQ(install.exit_code, 0) << install.output << install.messages;
+
+    const std::filesystem::path root = here.path("root") / prefix.substr(1), manual = root / "share/doc/halcyra";
+    EXPECT_EQ(here.shell("root" + prefix + "/bin/halcyra +?").exit_code, 0);
+    for (const char* folder : {"docs", "scenes"})
+        EXPECT_EQ(files_within(manual / folder), files_within(source_tree() / folder)) << folder;
+
+    const std::filesystem::path page = root / "share/man/man1/halcyra.1";
+    const Outcome shown =
+        here.shell("MANPATH='" + page.parent_path().parent_path().string() + "' MANWIDTH=250 MANPAGER=cat man halcyra");
+    EXPECT_EQ(shown.exit_code, 0) << shown.messages;
+    EXPECT_THAT(shown.output, HasSubstr(" " + prefix + "/share/doc/halcyra/docs;"));
+    EXPECT_TRUE(exists(manual / "docs/README.md"));
+    const Outcome checked = here.shell("groff -k -man -Tutf8 -ww -z '" + page.string() + "'");
+    EXPECT_EQ(checked.exit_code, 0);
+    EXPECT_EQ(checked.messages, "");
+
+    const std::string options = here.read(source_tree() / "docs/options.md");
+    const std::regex key(R"(`(\w+)=)");
+    int keys = 0;
+    for (std::sregex_iterator found(options.begin(), options.end(), key), end; found != end; ++found, ++keys)
+        EXPECT_THAT(shown.output, HasSubstr(found->str(1) + "=")) << "a key of the options page";
+    EXPECT_GT(keys, 50);
 }
 
 } // namespace
