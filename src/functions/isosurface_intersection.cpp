@@ -3,7 +3,6 @@
 #include "functions/evaluation.h"
 #include "functions/isosurface.h"
 #include "geometry/box.h"
-#include "geometry/shadow_rays.h"
 #include "geometry/shape.h"
 #include "geometry/sphere.h"
 
@@ -68,7 +67,7 @@ private:
     /// A shadow needs no exact root, unless a CSG parent or the clip list will judge the hit by its place.
     bool any_inner_point_serves() const
     {
-        return Shadow_Test_Active && !surface.Type.has(CHILD_OBJECT) && surface.Clip.empty();
+        return ray.Shadow_Shortcuts && !surface.Type.has(CHILD_OBJECT) && surface.Clip.empty();
     }
 
     bool report(double depth, int wall = NO_SIDE);
@@ -215,7 +214,7 @@ std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
 
     const double length = span.exit - span.entry;
     const auto root = Isosurface_Subdivide(near, far, function.max_gradient * Dir_Length * length, length);
-    if (!root && !Shadow_Test_Active)
+    if (!root && !ray.Shadow_Shortcuts)
         surface.cache = {local.at(span.entry), local.at(span.exit), Min_Value};
     return root;
 }

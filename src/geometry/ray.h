@@ -30,6 +30,8 @@ constexpr int RAY_INTERIOR_CAPACITY = 100;
 /// Only the live entries of that stack are ever initialised or copied.
 struct Ray : Line {
     int Index = -1; ///< of the top entry
+    /// Whether the ray tests a lit point for shadow, which a shape may answer with a hit that is not the first.
+    bool Shadow_Shortcuts = false;
     std::array<const Interior*, RAY_INTERIOR_CAPACITY> Interiors;
 
     Ray(const Vector& initial, const Vector& direction) : Line{initial, direction} {}
@@ -41,7 +43,7 @@ struct Ray : Line {
         std::ranges::copy(parent.interiors(), Interiors.begin());
     }
 
-    Ray(const Ray& other) : Ray(other.Initial, other.Direction, other) {}
+    Ray(const Ray& other) : Ray(other.Initial, other.Direction, other) { Shadow_Shortcuts = other.Shadow_Shortcuts; }
     Ray& operator=(const Ray&) = delete;
 
     std::span<const Interior* const> interiors() const { return std::span(Interiors).first(Index + 1); }

@@ -1,6 +1,5 @@
 #include "render/lighting.h"
 
-#include "geometry/shadow_rays.h"
 #include "render/frame.h"
 #include "textures/noise.h"
 #include "textures/random.h"
@@ -79,10 +78,10 @@ Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Sur
     while (lights.size() <= index)
         lights.push_back(std::nullopt);
     if (!lights[index]) {
-        Shadow_Test_Active = true;
+        Trace_Context shadow_test = surface.context;
+        shadow_test.shadow_shortcuts = true; // a lit point needs to know whether it is blocked, not where
         lights[index] =
-            Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint, surface.context);
-        Shadow_Test_Active = false;
+            Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint, shadow_test);
     }
     return *lights[index];
 }

@@ -54,6 +54,7 @@ public:
         : light(target), parent(parent_ray), start(point), context(trace_context), ray(point, path.direction, parent),
           remaining(path.distance)
     {
+        ray.Shadow_Shortcuts = context.shadow_shortcuts;
     }
 
     /// Starts afresh, towards a point of an area light.

@@ -11,6 +11,7 @@ struct Trace_Context {
     int texture_depth = 0;   ///< how many textures were evaluated inside one another, over all levels, where it set out
     Bit_Set<Quality_Flag> quality; ///< the steps of shading that are taken
     bool light_buffers = true;     ///< whether its shadow rays may start from the lights' buffers, where there are any
+    bool shadow_shortcuts = false; ///< whether its shadow rays may take the shortcuts that shapes offer them
     double weight = 1;             ///< the most that the ray can add to its pixel
 
     /// A ray that sets out from a hit of this one.

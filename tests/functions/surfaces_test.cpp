@@ -96,6 +96,36 @@ TEST_F(Function_Shape, AnIsosurfaceReportsItsRootsAndWalls)
         }
 }
 
+TEST_F(Function_Shape, AShadowRayMayStopAnywhereInsideUnlessAParentOrAClipJudgesTheHit)
+{
+    // The slab abs(x) < 0.5 in the unit box: its face is at depth 4.5, and every depth up to 5.5 is inside. The search
+    // for roots may stop at a point inside; the interval search always ends at a root.
+    const std::string slab = "isosurface { function { abs(x) - 0.5 } method ";
+    const struct {
+        std::string scene;
+        bool shortcut_allowed;
+    } cases[] = {
+        {slab + "2 }", true},
+        {slab + "1 }", false},
+        {"intersection { " + slab + "2 } box { -2, 2 } }", false},
+        {slab + "2 pigment { rgb 1 } clipped_by { box { -2, 2 } } }", false},
+    };
+    for (const auto& [scene, shortcut_allowed] : cases) {
+        SCOPED_TRACE(scene);
+        const auto object = object_from_text(scene);
+        for (const bool shadow : {false, true}) {
+            Ray ray({-5, 0, 0}, {1, 0, 0});
+            ray.Shadow_Shortcuts = shadow;
+            const auto hit = Closest_Intersection(*object, ray);
+            ASSERT_TRUE(hit.has_value());
+            if (shadow && shortcut_allowed)
+                EXPECT_THAT(hit->Depth, testing::AllOf(testing::Gt(4.5 + 0.01), testing::Lt(5.5))) << "shadow";
+            else
+                EXPECT_NEAR(hit->Depth, 4.5, 0.004) << (shadow ? "shadow" : "sight");
+        }
+    }
+}
+
 TEST_F(Function_Shape, TheMethodFollowsTheKindOfFunction)
 {
     // A dip too steep for the default gradient bound, which only the interval search finds.
