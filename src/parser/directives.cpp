@@ -10,6 +10,7 @@
 #include "parser/syntax.h"
 #include "parser/tokenizer_control.h"
 #include "parser/user_files.h"
+#include "platform/dos/text_windows.h"
 #include "platform/host/programs.h"
 
 namespace halcyra {
@@ -84,7 +85,12 @@ void Parse_Directive()
     case Render: return Render_Message("%s", Parse_Escaped_String().c_str());
     case Statistics: return Statistics_Message("%s", Parse_Escaped_String().c_str());
     case Error: parse_error_directive();
-    case System: run_in_shell(Parse_Escaped_String()); return;
+    case System: {
+        const std::string command = Parse_Escaped_String();
+        end_open_status_line();
+        run_in_shell(command);
+        return;
+    }
     default:
         if (word.Id == Float_Function)
             Expected_Text_Error("object or directive.");

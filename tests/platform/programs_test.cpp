@@ -31,6 +31,11 @@ TEST(Programs, NeverWriteIntoAnImageOnStandardOutput)
     EXPECT_THAT(outcome.messages, AllOf(HasSubstr("ONE-%"), Not(HasSubstr("%%")), HasSubstr("1234\n")));
 }
 
+TEST(Programs, BeginTheirOutputBelowTheStatusLine)
+{
+    EXPECT_THAT(run_scene(R"(#system "echo child" sphere { 3 * z, 1 })").messages, HasSubstr("Parsing...\nchild\n"));
+}
+
 TEST(Start_Up, ReadsTheIniFileBesideTheProgramUnlessTheEnvironmentNamesOne)
 {
     const Workspace folder;

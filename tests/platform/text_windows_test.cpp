@@ -54,13 +54,49 @@ TEST_F(Text_Windows_Test, BecomePlainTextWithoutAScreen)
     Banner_Window_Out("hello\n");
     Status_Line_Out("\r50%");
     Debug_Window_Out("\x1B[2J");
-    EXPECT_EQ(host.printed, "hello\n\r50%←[2J");
+    EXPECT_EQ(host.printed, "hello\n\r50%\n←[2J");
 
     host.printed.clear();
     Status_Line_Out("Parsing...");
     Warning_Window_Out("a line ");
     Warning_Window_Out("of its own\n");
     EXPECT_EQ(host.printed, "Parsing...\na line of its own\n");
+}
+
+TEST_F(Text_Windows_Test, APlainStatusLineRunsIntoNothingButItsOwnPieces)
+{
+    host.text_screen = false;
+    const struct {
+        void (*out)(std::string_view);
+        std::string_view text, printed;
+    } cases[] = {
+        {Debug_Window_Out, "debug\n", "\ndebug\n"},
+        {Render_Info_Window_Out, "render", "\nrender"},
+        {Statistics_Window_Out, "statistics", "\nstatistics"},
+        {Banner_Window_Out, "banner", "\nbanner"},
+        {Fatal_Window_Out, "fatal", "\nfatal"},
+        {Warning_Window_Out, "\nbegins its own line", "\nbegins its own line"},
+        {Status_Line_Out, "Reclaiming memory\n", "\nReclaiming memory\n"},
+        {Status_Line_Out, "\nDone Tracing", "\nDone Tracing"},
+        {Status_Line_Out, ".", "."},
+        {Status_Line_Out, " at 4x4  \b\b", " at 4x4  \b\b"},
+        {Status_Line_Out, "       \r", "       \r"},
+    };
+    for (const auto& c : cases) {
+        Status_Line_Out("Parsing...");
+        host.printed.clear();
+        c.out(c.text);
+        EXPECT_EQ(host.printed, c.printed) << c.text;
+        Render_Info_Window_Out("\n");
+    }
+
+    // Also before the output of a program, once.
+    Status_Line_Out("Parsing...");
+    end_open_status_line();
+    end_open_status_line();
+    Status_Line_Out("\nRendering...\n\r");
+    end_open_status_line();
+    EXPECT_THAT(host.printed, testing::EndsWith("Parsing...\n\nRendering...\n\r"));
 }
 
 TEST_F(Text_Windows_Test, ComeBackAfterTheDisplayWithTheFatalMessageEvenPastAShellOut)

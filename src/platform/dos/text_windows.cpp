@@ -6,6 +6,8 @@
 #include "platform/host/pc_characters.h"
 #include "platform/pc/machine.h"
 
+#include <utility>
+
 namespace halcyra {
 namespace {
 
@@ -27,14 +29,15 @@ void write(Text_Window& window, std::string_view text)
     if (pc().host.has_text_screen() || text.empty())
         return;
 
-    // Without windows to part them, a warning or an error would run on from "Parsing...".
+    // Without a row of its own, the status line would run on into the text after it, as in "Parsing...Error". Only
+    // the status line's own pieces continue it: the time, the row and the dots that fill one line. A whole line, such
+    // as "Reclaiming memory", is no piece.
     Text_Windows& windows = text_windows();
-    const bool is_complaint = &window == &windows.warnings || &window == &windows.fatal;
-    if (is_complaint && windows.status_ends_plain_text && !text.starts_with('\n'))
-        print_plain("\n");
+    const bool is_status = &window == &windows.status_line;
+    if ((!is_status || text.ends_with('\n')) && !text.starts_with('\n'))
+        end_open_status_line();
     print_plain(text);
-    windows.status_ends_plain_text =
-        &window == &windows.status_line && !text.ends_with('\n') && !text.ends_with("\n\r");
+    windows.status_ends_plain_text = is_status && !text.ends_with('\n') && !text.ends_with("\n\r");
 }
 
 void write_unless_display_on(Text_Window& window, std::string_view text)
@@ -44,6 +47,12 @@ void write_unless_display_on(Text_Window& window, std::string_view text)
 }
 
 } // namespace
+
+void end_open_status_line()
+{
+    if (std::exchange(text_windows().status_ends_plain_text, false))
+        print_plain("\n");
+}
 
 void Banner_Window_Out(std::string_view text)
 {

@@ -15,4 +15,8 @@ void Render_Info_Window_Out(std::string_view text);
 void Status_Line_Out(std::string_view text);
 void Debug_Window_Out(std::string_view text);
 
+/// Where the windows' text is plain, ends the status line if it is still open: what comes next, such as the output of a
+/// program, then stands on a line of its own.
+void end_open_status_line();
+
 } // namespace halcyra
