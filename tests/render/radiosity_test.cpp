@@ -59,6 +59,24 @@ TEST(Radiosity, UnderAnEvenSkyTheAmbientLightIsTheSkysColourNormalised)
     EXPECT_NEAR(pixel[2], 0.25 * 255, 1);
 }
 
+TEST(Radiosity, ASampleLightsWhatItMeetsButFollowsNoFurtherRays)
+{
+    // The camera sees only the floor, which takes all its light from the glass dome around it. A sample lights the dome
+    // by its pigment alone: a mirror on the dome, bumps on it or another sky beyond it leave the floor as it was.
+    const auto floor_under = [](const std::string& dome, const std::string& sky = "rgb <0.9, 0.1, 0.1>") {
+        return R"(global_settings { radiosity { count 10 gray_threshold 0 } }
+            light_source { <0, 0, -4> rgb 1 }
+            plane { -z, -1 pigment { rgb 1 } finish { ambient 0.9 diffuse 0 } }
+            sphere { 0, 20 hollow pigment { rgbf <0.1, 0.2, 0.6, 0.5> } finish { ambient 0.5 diffuse 0.5 } )"
+            + dome + " } background { " + sky + " }";
+    };
+    const Picture plain = render(floor_under(""), "+QR +W8 +H8");
+    for (const std::string& scene :
+         {floor_under("finish { reflection 0.5 }"), floor_under("normal { bumps 2 scale 0.3 }"),
+          floor_under("", "rgb <0.1, 0.9, 0.1>")})
+        EXPECT_EQ(render(scene, "+QR +W8 +H8"), plain) << scene;
+}
+
 TEST(Radiosity, TheFramesOfAStillSceneAreEquallyBright)
 {
     const Workspace workspace;
