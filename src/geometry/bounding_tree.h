@@ -10,6 +10,7 @@
 #include "geometry/ray.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace halcyra {
@@ -89,75 +90,134 @@ inline Queue_Rooms BBox_Queue;
 
 void Free_BBox_Queue();
 
-/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
-class Priority_Queue {
+/// The room of one search at its level of nesting, kept while the search lasts.
+class Search_Room {
 public:
-    Priority_Queue() : heap(level < BBox_Queue.levels.size() ? BBox_Queue.levels[level] : enlarged_room(level)) {}
-    Priority_Queue(const Priority_Queue&) = delete;
-    Priority_Queue& operator=(const Priority_Queue&) = delete;
-    ~Priority_Queue() { BBox_Queue.in_use = level; }
-
-    bool empty() const { return size == 0; }
-    double least_depth() const { return heap[0].Depth; }
-
-    void insert(Priority_Queue_Entry entry)
-    {
-        if (size == heap.size())
-            heap = enlarged_room(level);
-        std::size_t hole = size++;
-        for (; hole > 0 && heap[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
-            heap[hole] = heap[(hole - 1) / 2];
-        heap[hole] = entry;
-    }
-
-    const BBox_Tree_Node& take_nearest()
-    {
-        const BBox_Tree_Node& nearest = *heap[0].Node;
-        const std::size_t last = --size;
-        const Priority_Queue_Entry moved = heap[last];
-
-        std::size_t hole = 0;
-        for (std::size_t child = 1; child < last; child = 2 * hole + 1) {
-            // The sibling may be `moved` itself, which then ends the descent.
-            child += heap[child + 1].Depth <= heap[child].Depth;
-            if (heap[child].Depth >= moved.Depth)
-                break;
-            heap[hole] = heap[child];
-            hole = child;
-        }
-        heap[hole] = moved;
-        return nearest;
-    }
+    Search_Room() : room(level < BBox_Queue.levels.size() ? BBox_Queue.levels[level] : enlarged_room(level)) {}
+    Search_Room(const Search_Room&) = delete;
+    Search_Room& operator=(const Search_Room&) = delete;
+    ~Search_Room() { BBox_Queue.in_use = level; }
 
 private:
     static Queue_Room& enlarged_room(std::size_t level);
 
     std::size_t level = BBox_Queue.in_use++;
-    std::span<Priority_Queue_Entry> heap;
+
+protected:
+    void enlarge() { room = enlarged_room(level); }
+
+    std::span<Priority_Queue_Entry> room;
+};
+
+/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
+class Priority_Queue : Search_Room {
+public:
+    bool empty() const { return size == 0; }
+    double least_depth() const { return room[0].Depth; }
+
+    void insert(Priority_Queue_Entry entry)
+    {
+        if (size == room.size())
+            enlarge();
+        std::size_t hole = size++;
+        for (; hole > 0 && room[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
+            room[hole] = room[(hole - 1) / 2];
+        room[hole] = entry;
+    }
+
+    const BBox_Tree_Node& take_nearest()
+    {
+        const BBox_Tree_Node& nearest = *room[0].Node;
+        const std::size_t last = --size;
+        const Priority_Queue_Entry moved = room[last];
+
+        std::size_t hole = 0;
+        for (std::size_t child = 1; child < last; child = 2 * hole + 1) {
+            // The sibling may be `moved` itself, which then ends the descent.
+            child += room[child + 1].Depth <= room[child].Depth;
+            if (room[child].Depth >= moved.Depth)
+                break;
+            room[hole] = room[child];
+            hole = child;
+        }
+        room[hole] = moved;
+        return nearest;
+    }
+
+private:
     std::size_t size = 0;
 };
 
-/// Queues the nodes whose boxes the ray meets no later than at `limit`. A ray that starts inside gives a negative
-/// depth.
-template <class Nodes>
-[[gnu::always_inline]] inline void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray,
-                                                  double limit)
+/// Nodes still to be searched, each with its entry depth. The children of a node are pushed together, the farthest
+/// first, so that the nearest comes off first. It is a local variable of one search.
+class Node_Stack : Search_Room {
+public:
+    bool empty() const { return size == 0; }
+    Priority_Queue_Entry pop() { return room[--size]; }
+
+    /// Pushes the nodes whose boxes the ray meets no later than at `limit`.
+    template <class Nodes>
+    [[gnu::always_inline]] void push_if_hit(const Nodes& nodes, const Ray_Info& ray, double limit);
+
+private:
+    void push(Priority_Queue_Entry entry)
+    {
+        if (size == room.size())
+            enlarge();
+        room[size++] = entry;
+    }
+
+    /// Orders the entries from `first` on by falling depth.
+    void sort_from(std::size_t first)
+    {
+        for (std::size_t i = first + 1; i < size; ++i) {
+            const Priority_Queue_Entry moved = room[i];
+            std::size_t hole = i;
+            for (; hole > first && room[hole - 1].Depth < moved.Depth; --hole)
+                room[hole] = room[hole - 1];
+            room[hole] = moved;
+        }
+    }
+
+    std::size_t size = 0;
+};
+
+/// Hands `take(entry)` the nodes whose boxes the ray meets no later than at `limit`. A ray that starts inside gives a
+/// negative depth, and an infinite node gives −MAX_DISTANCE.
+template <class Nodes, class Take>
+[[gnu::always_inline]] inline void for_each_hit(const Nodes& nodes, const Ray_Info& ray, double limit, const Take& take)
 {
     std::uint64_t tests = 0, hits = 0;
     for (const BBox_Tree_Node& node : nodes) {
         if (node.Infinite) {
-            queue.insert({-MAX_DISTANCE, &node});
+            take(Priority_Queue_Entry{-MAX_DISTANCE, &node});
             continue;
         }
         ++tests;
         const auto [entry, exit] = slab_span(node.BBox, ray);
         if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
             ++hits;
-            queue.insert({entry, &node});
+            take(Priority_Queue_Entry{entry, &node});
         }
     }
     count(Counter::Bounding_Box_Tests, tests);
     count(Counter::Bounding_Box_Hits, hits);
+}
+
+/// Queues the nodes whose boxes the ray meets no later than at `limit`.
+template <class Nodes>
+[[gnu::always_inline]] inline void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray,
+                                                  double limit)
+{
+    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
+}
+
+template <class Nodes>
+[[gnu::always_inline]] inline void Node_Stack::push_if_hit(const Nodes& nodes, const Ray_Info& ray, double limit)
+{
+    const std::size_t first = size;
+    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { push(entry); });
+    sort_from(first);
 }
 
 /// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
@@ -176,6 +236,29 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
             limit = visit(node.Index);
         else
             enqueue_if_hit(queue, tree.children(node), ray, limit);
+    }
+}
+
+/// Calls `visit(item, entry)` for the leaves whose boxes the line enters, at `entry`, no later than at `limit`: depth
+/// first, the nearer child first. Each call returns the limit from then on, the depth of the best hit so far; −∞ ends
+/// the walk. Where boxes overlap, a leaf may come before a nearer one, so this suits a search for the nearest hit that
+/// does not care which of equally near hits it finds first.
+template <class Visit>
+void walk_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
+{
+    if (tree.empty())
+        return;
+    const Ray_Info ray = init_ray_info(line);
+    Node_Stack stack;
+    stack.push_if_hit(std::span(&tree.root(), 1), ray, limit);
+    while (!stack.empty()) {
+        const auto [entry, node] = stack.pop();
+        if (!(entry <= limit))
+            continue;
+        if (!node->is_leaf())
+            stack.push_if_hit(tree.children(*node), ray, limit);
+        else if (limit = visit(node->Index, entry); limit == -std::numeric_limits<double>::infinity())
+            return;
     }
 }
 

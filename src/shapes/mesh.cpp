@@ -2,6 +2,9 @@
 
 #include "geometry/shape.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace halcyra {
 namespace {
 
@@ -21,23 +24,89 @@ std::optional<double> Hit_Mesh_Triangle(const Mesh_Data& data, const Mesh_Triang
     return distance;
 }
 
-/// Calls `take(triangle, distance)` for the triangles that a line crosses. Once it has answered true, those that lie
-/// farther along may be passed over.
+/// Calls `take(triangle, distance)` for the triangles that a line crosses, in no set order.
 template <class Take>
-void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, const Take& take)
+void Cross_Mesh_Tree(const Mesh_Data& data, const Line& line, const Take& take)
 {
-    double limit = BOUND_HUGE;
-    const auto visit = [&](std::uint32_t triangle) {
-        const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
-        if (distance && take(static_cast<int>(triangle), *distance))
-            limit = std::min(limit, *distance);
-        return limit;
+    const auto visit = [&](std::uint32_t triangle, double = 0) {
+        if (const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line))
+            take(static_cast<int>(triangle), *distance);
+        return BOUND_HUGE;
     };
     if (data.Tree.empty())
         for (std::uint32_t triangle = 0; triangle < data.Triangles.size(); ++triangle)
             visit(triangle);
     else
-        search_bbox_tree(data.Tree, line, limit, visit);
+        walk_bbox_tree(data.Tree, line, BOUND_HUGE, visit);
+}
+
+/// A triangle that a line crosses, and where the line enters its box.
+struct Mesh_Crossing {
+    double entry, distance;
+    std::uint32_t triangle;
+};
+
+/// The crossings of a line in the order in which it enters their boxes, when a depth-first walk can tell it: after
+/// the nearest crossing when every crossing lowers the limit, or at most a few of them. Empty when it cannot.
+template <std::size_t N>
+std::optional<std::span<const Mesh_Crossing>> crossings_in_order(const Mesh_Data& data, const Line& line,
+                                                                 bool nearest_only, std::array<Mesh_Crossing, N>& room)
+{
+    std::size_t size = 0;
+    bool known = true;
+    double limit = BOUND_HUGE;
+    walk_bbox_tree(data.Tree, line, limit, [&](std::uint32_t triangle, double entry) {
+        const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
+        if (!distance)
+            return limit;
+        // A crossing before its box could have hidden from the walk one that the order of entry reaches first.
+        known = size < N && !(nearest_only && *distance < entry);
+        if (!known)
+            return -std::numeric_limits<double>::infinity();
+        room[size++] = {entry, *distance, triangle};
+        if (nearest_only)
+            limit = std::min(limit, *distance);
+        return limit;
+    });
+    if (!known)
+        return std::nullopt;
+    const std::span found(room.data(), size);
+    std::ranges::sort(found, {}, &Mesh_Crossing::entry);
+    // Which of equal entries comes first is the order of entry's own.
+    if (std::ranges::adjacent_find(found, {}, &Mesh_Crossing::entry) != found.end())
+        return std::nullopt;
+    return found;
+}
+
+/// Calls `take(triangle, distance)` for the triangles that a line crosses, in the order in which it enters their
+/// boxes. Once it has answered true, those whose boxes lie farther along may be passed over. `always_true` says that
+/// it answers true to every call.
+template <class Take>
+void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, const Take& take)
+{
+    double limit = BOUND_HUGE;
+    if (data.Tree.empty()) {
+        for (std::uint32_t triangle = 0; triangle < data.Triangles.size(); ++triangle)
+            if (const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line))
+                take(static_cast<int>(triangle), *distance);
+        return;
+    }
+    std::array<Mesh_Crossing, 16> room;
+    if (const auto crossings = crossings_in_order(data, line, always_true, room)) {
+        for (const auto& [entry, distance, triangle] : *crossings) {
+            if (entry > limit)
+                break;
+            if (take(static_cast<int>(triangle), distance))
+                limit = std::min(limit, distance);
+        }
+        return;
+    }
+    search_bbox_tree(data.Tree, line, limit, [&](std::uint32_t triangle) {
+        const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
+        if (distance && take(static_cast<int>(triangle), *distance))
+            limit = std::min(limit, *distance);
+        return limit;
+    });
 }
 
 bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
@@ -45,10 +114,11 @@ bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
     count(Counter::Mesh_Tests);
     const Unit_Line local = to_unit_object_space(ray, mesh.Trans);
     bool found = false;
-    Walk_Mesh_Tree(*mesh.Data, local, [&](int triangle, double distance) {
+    const bool nearest_only = !mesh.Type.has(CHILD_OBJECT);
+    Walk_Mesh_Tree(*mesh.Data, local, nearest_only && mesh.Clip.empty(), [&](int triangle, double distance) {
         const bool kept = push_unless_clipped(hits, mesh, ray, distance / local.stretch, triangle);
         found |= kept;
-        return kept && !mesh.Type.has(CHILD_OBJECT);
+        return kept && nearest_only;
     });
     return counted(Counter::Mesh_Hits, found);
 }
@@ -57,10 +127,8 @@ bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
 bool Inside_Mesh(const Mesh& mesh, const Vector& point)
 {
     bool inside = false;
-    Walk_Mesh_Tree(*mesh.Data, to_unit_object_space({point, mesh.Data->Inside_Vector}, mesh.Trans), [&](int, double) {
-        inside = !inside;
-        return false;
-    });
+    Cross_Mesh_Tree(*mesh.Data, to_unit_object_space({point, mesh.Data->Inside_Vector}, mesh.Trans),
+                    [&](int, double) { inside = !inside; });
     return inside;
 }
 

@@ -75,6 +75,54 @@ TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
     EXPECT_LT(frame_statistics[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
 }
 
+TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
+{
+    std::mt19937 generator(2);
+    const auto number = [&](unsigned limit) { return static_cast<double>(generator() % (256 * limit)) / 256; };
+    const auto point = [&](unsigned limit) { return Vector{number(limit), number(limit), number(limit)}; };
+    for (const std::size_t count : {1, 5, 40, 2000}) {
+        std::vector<Extent> boxes;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vector corner = point(40);
+            boxes.push_back({corner, corner + point(i % 50 == 0 ? 20 : 3)});
+        }
+        const BBox_Tree tree = tree_over(boxes, count / 200);
+        for (int i = 0; i < 100; ++i) {
+            const Line line{point(40), normalised(point(2) - uniform_vector(1.001))};
+            // Each box holds a hit a fixed share of the way through it. A walk from inside enters it behind the start.
+            std::vector<std::optional<double>> hits(count);
+            std::optional<double> nearest;
+            Items expected;
+            for (std::uint32_t item = 0; item < count; ++item)
+                if (item < count / 200)
+                    expected.push_back(item);
+                else if (const auto span = intersect_box(line, boxes[item])) {
+                    expected.push_back(item);
+                    hits[item] = span->entry + 0.3 * (span->exit - span->entry);
+                    nearest = std::min(nearest.value_or(BOUND_HUGE), *hits[item]);
+                }
+
+            Items all;
+            walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item, double) {
+                all.push_back(item);
+                return BOUND_HUGE;
+            });
+            ASSERT_THAT(all, testing::UnorderedElementsAreArray(expected));
+
+            double found = BOUND_HUGE;
+            walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item, double entry) {
+                if (hits[item]) {
+                    EXPECT_NEAR(std::max(entry, 0.0), intersect_box(line, boxes[item])->entry, 1e-6);
+                    found = std::min(found, *hits[item]);
+                }
+                return found;
+            });
+            EXPECT_EQ(found, nearest.value_or(BOUND_HUGE));
+        }
+    }
+    EXPECT_EQ(BBox_Queue.in_use, 0U);
+}
+
 TEST(BoundingTree, ARayInAFaceMeetsTheBoxAndOneThatHasLeftItDoesNot)
 {
     const BBox_Tree tree = tree_over(unit_boxes_at({0}));

@@ -3,6 +3,8 @@
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
+#include <random>
+
 namespace halcyra {
 namespace {
 
@@ -49,6 +51,78 @@ TEST(Mesh, NormalsAndUvsStayWithTheirCornersInEitherWinding)
         const UV_Vect uv = mesh->Methods->UVCoord(*mesh, *hit);
         EXPECT_THAT((Vector{uv.u, uv.v}), is_near({6, 6, 0})) << statement;
         EXPECT_THAT(mesh->Methods->Normal(*mesh, *hit), is_near(normal, 1e-6)) << statement;
+    }
+}
+
+/// A wavy sheet of triangles that share their edges, and loose triangles across it, some of them copies.
+Owned<Mesh> random_mesh(std::mt19937& generator, bool hierarchy)
+{
+    const auto number = [&](double scale) { return scale * (static_cast<double>(generator() % 4096) / 2048 - 1); };
+    Owned<Mesh> mesh = Create_Mesh();
+    Mesh_Data& data = *mesh->Data;
+    const auto add = [&](const Vector_Triple& points) {
+        if (Mesh_Degenerate(points))
+            return;
+        const auto first = static_cast<std::uint32_t>(data.Vertices.size());
+        for (const Vector& point : points)
+            data.Vertices.push_back(narrowed(point));
+        Compute_Mesh_Triangle(data, points, {first, first + 1, first + 2}, {});
+    };
+    constexpr int SIDE = 12;
+    const auto sheet = [&](int i, int j) { return Vector{i / 4.0 - 1.5, number(0.1), j / 4.0 - 1.5}; };
+    for (int i = 0; i < SIDE; ++i)
+        for (int j = 0; j < SIDE; ++j) {
+            const Vector a = sheet(i, j), b = sheet(i + 1, j), c = sheet(i, j + 1);
+            add({a, b, c});
+            add({b, sheet(i + 1, j + 1), c});
+        }
+    for (int i = 0; i < 300; ++i) {
+        const Vector corner{number(2), number(2), number(2)};
+        const Vector_Triple points{corner, corner + Vector{number(0.5), number(0.5), number(0.5)},
+                                   corner + Vector{number(0.5), number(0.5), number(0.5)}};
+        for (int copy = i % 10 == 0 ? 2 : 1; copy > 0; --copy)
+            add(points);
+    }
+    mesh->Flags.set(HIERARCHY_FLAG, hierarchy);
+    Compute_Mesh_BBox(*mesh);
+    Build_Mesh_BBox_Tree(*mesh);
+    return mesh;
+}
+
+TEST(Mesh, ItsTreeFindsWhatATestOfEveryTriangleFinds)
+{
+    std::mt19937 generator(7);
+    const auto number = [&](double scale) { return scale * (static_cast<double>(generator() % 4096) / 2048 - 1); };
+    for (int scene = 0; scene < 4; ++scene) {
+        const std::mt19937 start = generator;
+        const Owned<Mesh> tree = random_mesh(generator, true);
+        generator = start;
+        const Owned<Mesh> list = random_mesh(generator, false);
+        ASSERT_FALSE(tree->Data->Tree.empty());
+        ASSERT_TRUE(list->Data->Tree.empty());
+        for (int i = 0; i < 400; ++i) {
+            const Vector from{number(4), number(4), number(4)}, to{number(1), number(1), number(1)};
+            const Ray ray(from, normalised(to - from));
+            const auto near_tree = Closest_Intersection(*tree, ray), near_list = Closest_Intersection(*list, ray);
+            ASSERT_EQ(near_tree.has_value(), near_list.has_value()) << scene << ' ' << i;
+            if (near_tree) {
+                EXPECT_EQ(near_tree->Depth, near_list->Depth) << scene << ' ' << i;
+            }
+            EXPECT_EQ(Inside_Object(to, *tree), Inside_Object(to, *list)) << scene << ' ' << i;
+
+            // As part of a CSG object a mesh reports every crossing.
+            std::vector<double> depths[2];
+            for (const auto& [mesh, found] : {std::pair{tree.get(), &depths[0]}, {list.get(), &depths[1]}}) {
+                mesh->Type.set(CHILD_OBJECT);
+                const auto hits = open_istack();
+                mesh->Methods->All_Intersections(*mesh, ray, *hits);
+                mesh->Type.set(CHILD_OBJECT, false);
+                for (const Intersection& hit : hits->Entries)
+                    found->push_back(hit.Depth);
+                std::ranges::sort(*found);
+            }
+            EXPECT_EQ(depths[0], depths[1]) << scene << ' ' << i;
+        }
     }
 }
 
