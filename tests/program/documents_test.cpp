@@ -48,41 +48,41 @@ std::vector<Example> examples_in(const std::string& document)
     return examples;
 }
 
-/// The files that an example may take for granted. The examples run as in a login shell, with SHELL set: without it,
-/// GNU parallel starts nothing on another machine.
+/// What a shell example may take for granted: the reader's own scene, and other machines to run on. Every other file
+/// that an example needs, the manual makes in a shell example before it. The examples run as in a login shell, with
+/// SHELL set: without it, GNU parallel starts nothing on another machine.
 void furnish(const Workspace& here)
 {
     here.write("scene.hcy", "sphere { <clock, 0, 3>, 1 pigment { rgb 1 } } light_source { <4, 4, -4> rgb 1 }");
-    here.write("density.df3", std::string("\0\2\0\2\0\2", 6) + "\x10\x30\x50\x70\x90\xB0\xD0\xF0");
     // Another machine is played by a folder of its name.
     here.write("bin/ssh", R"(#!/bin/sh
         while [ "${1#-}" != "$1" ]; do shift; done
         mkdir -p "$1" && cd "$1" && shift
         [ "$1" != -- ] || shift
         HOME=$PWD exec sh -c "$*")");
-    ASSERT_EQ(
-        here.shell("chmod +x bin/ssh && convert -size 8x8 gradient:red-blue -write PNG24:picture.png picture.gif &&"
-                   "cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf font.ttf")
-            .exit_code,
-        0);
+    ASSERT_EQ(here.shell("chmod +x bin/ssh").exit_code, 0);
 }
 
 class Document : public testing::TestWithParam<std::string> {};
 
+/// The examples of a document run in order in one folder, each scene as it stands. An example whose first line is a
+/// comment that names a file is saved under that name; an include file is only saved.
 TEST_P(Document, ExamplesRun)
 {
     const Workspace here;
     furnish(here);
-    const std::regex file_name(R"(^(?://|;) (\S+\.\w+)\n)");
+    const std::regex file_name(R"(^(?://|;) (\S+\.(\w+))\n)");
     for (const auto& [language, text] : examples_in(GetParam())) {
-        if (std::smatch match; std::regex_search(text, match, file_name))
+        std::smatch match;
+        const bool named = std::regex_search(text, match, file_name);
+        if (named)
             here.write(match[1], text);
-        if (language != "hcy" && language != "sh")
+        if ((language != "hcy" && language != "sh") || (named && match[2] == "inc"))
             continue;
-        here.write("example", language == "sh" ? text : text + "sphere { 0, 0.001 pigment { rgb 1 } }");
+        here.write("example", text);
         const Outcome outcome =
             here.shell(language == "sh" ? "HOME=$PWD SHELL=/bin/sh PATH=$PWD/bin:$PATH sh -e example"
-                                        : "halcyra +Iexample +W8 +H6");
+                                        : "halcyra +Iexample +W32 +H24");
         EXPECT_EQ(outcome.exit_code, 0) << text << outcome.messages;
     }
 }
