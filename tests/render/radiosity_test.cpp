@@ -1,5 +1,7 @@
 #include "render/radiosity.h"
 
+#include "core/numbers.h"
+#include "probe.h"
 #include "render/radiosity_cache.h"
 #include "support/matchers.h"
 #include "support/program.h"
@@ -45,6 +47,47 @@ TEST(Radiosity, WallsTintTheFloorBesideThem)
     EXPECT_EQ(plain[0], plain[1]);
 }
 
+/// The means of each channel over the whole picture, then over each of its quarters.
+std::vector<Vector> channel_means(const Picture& picture)
+{
+    std::vector<Vector> means(5);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Pixel& pixel = picture.at(x, y);
+            const Vector colour{1.0 * pixel[0], 1.0 * pixel[1], 1.0 * pixel[2]};
+            means[0] += colour / (picture.width * picture.height);
+            means[1 + 2 * (2 * y / picture.height) + 2 * x / picture.width] +=
+                colour * 4 / (picture.width * picture.height);
+        }
+    return means;
+}
+
+TEST(Radiosity, ReusedSamplesGiveTheLightOfSamplesTakenEverywhere)
+{
+    // The floor shows just the light that it gets from the lit walls, through a quarter of its ambient.
+    const auto floor = [](const std::string& settings) {
+        return "global_settings { radiosity { gray_threshold 0 distance_maximum 2 " + settings + R"( } }
+            camera { location 1.8 * y right x look_at 0 }
+            light_source { <0.3, 1, 0.2> rgb 1 }
+            plane { y, 0 pigment { rgb 1 } finish { ambient 0.25 diffuse 0 } }
+            plane { x, -1 pigment { rgb x } finish { ambient 0 diffuse 1 } }
+            plane { -x, -1 pigment { rgb y } finish { ambient 0 diffuse 1 } })";
+    };
+    const std::string tiny_bound = "error_bound 1e-60";
+    ASSERT_EQ(reported_count(floor(tiny_bound), "+QR", "Radiosity samples reused:"), 0);
+    ASSERT_GT(reported_count(floor(""), "+QR", "Radiosity samples reused:"), 32 * 32 / 2);
+
+    // Interpolating moves the mean of this picture by up to 2.8 levels and that of a quarter by up to 5.1, over
+    // counts from 9 to 200, two places of the camera and of the lamp, and with nearest counts from 1 to 6.
+    for (const std::string count : {"count 9", "count 30", "count 100"}) {
+        const auto reused = channel_means(render(floor(count), "+QR"));
+        const auto anew = channel_means(render(floor(count + " " + tiny_bound), "+QR"));
+        EXPECT_THAT(reused[0], is_near(anew[0], 4)) << count;
+        for (int quarter = 1; quarter <= 4; ++quarter)
+            EXPECT_THAT(reused[quarter], is_near(anew[quarter], 7.5)) << count << ", quarter " << quarter;
+    }
+}
+
 TEST(Radiosity, UnderAnEvenSkyTheAmbientLightIsTheSkysColourNormalised)
 {
     // The brightness 1.2 is divided by red + green + blue of the sky, and half of the colour is turned to grey.
@@ -84,6 +127,64 @@ TEST(Radiosity, TheFramesOfAStillSceneAreEquallyBright)
     EXPECT_LT(differing_share(decode_ppm(workspace.read("frame1.ppm")), decode_ppm(workspace.read("frame3.ppm")), 12),
               0.1);
     EXPECT_FALSE(workspace.has("scene.rca"));
+}
+
+TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGradients)
+{
+    // A red sample at the origin that holds for 1 and a green one at x that holds for 2: with the error bound 0.4 they
+    // reach 0.4 and 0.8 along the x axis, with the weights 1 - distance / reach.
+    const struct {
+        const char* name;
+        double x;
+        Colour expected;
+        double weight = 1;
+        Vector normal = {0, 0, 1};
+        Vector red_to_nearest = {0, 1, 0};
+        std::array<Colour, 3> red_gradients = {}; ///< along x, y and z
+    } cases[] = {
+        {"the red one alone", 0.1, {1, 0, 0}},
+        {"both, weighed 1/4 and 1/8", 0.3, {2.0 / 3, 1.0 / 3, 0}},
+        {"the green one alone", 0.45, {0, 1, 0}},
+        // The bound 0.6 lets them reach 0.6 and 1.2.
+        {"a faint ray, weighed 1/3 and 1/2", 0.4, {0.4, 0.6, 0}, 0.05},
+        // The error grows by 2 sqrt(1 - cos) = 0.02, to 0.32 and 0.37 of 0.4.
+        {"a turned surface, weighed 1/5 and 3/40",
+         0.3,
+         {8.0 / 11, 3.0 / 11, 0},
+         1,
+         {0, std::sqrt(1 - sqr(0.9999)), 0.9999}},
+        // Along the way to the red sample's nearest surface, half a unit away, it reaches 0.2.
+        {"towards the nearest surface", 0.3, {0, 1, 0}, 1, {0, 0, 1}, {1, 0, 0}},
+        {"along a gradient",
+         0.1,
+         {0.9, 0.2, 0.05},
+         1,
+         {0, 0, 1},
+         {0, 1, 0},
+         {Colour{-1, 2, 0.5}, Colour{9, 9, 9}, Colour{9, 9, 9}}},
+        {"along a steep gradient", 0.1, {1, 0, 0.5}, 1, {0, 0, 1}, {0, 1, 0}, {Colour{20, -20, 5}}},
+    };
+
+    const Workspace workspace;
+    const Options saved = options;
+    options.scene_name = workspace.path("scene");
+    options.Radiosity = true;
+    options.radiosity.radiosity_dist_max = 1;
+    options.radiosity.radiosity_gray = 0;
+    options.radiosity.radiosity_brightness = 1;
+    for (const auto& [name, x, expected, weight, normal, red_to_nearest, red_gradients] : cases) {
+        SCOPED_TRACE(name);
+        Open_Radiosity_Cache();
+        store_radiosity_sample({{0, 0, 0}, 1, 0.5, 1, {0, 0, 1}, red_to_nearest, {1, 0, 0}, red_gradients});
+        store_radiosity_sample({{1, 0, 0}, 2, 0.5, 1, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {}});
+        const Colour colour = Radiosity_Ambient({x, 0, 0}, normal, weight, camera_ray_context());
+        EXPECT_EQ(radiosity.samples_reused, 1);
+        EXPECT_NEAR(colour.red, expected.red, 1e-6);
+        EXPECT_NEAR(colour.green, expected.green, 1e-6);
+        EXPECT_NEAR(colour.blue, expected.blue, 1e-6);
+        Close_Radiosity_Cache();
+    }
+    options = saved;
 }
 
 TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
