@@ -5,6 +5,7 @@
 #include "core/option_text.h"
 #include "core/option_values.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -103,10 +104,15 @@ Values buffer_size_text()
     return {std::to_string(options.buffer_size / KILOBYTE)};
 }
 
+Values abort_countdown_text()
+{
+    return {std::to_string(run_state.abort_countdown)};
+}
+
 void set_abort_count(std::string_view value)
 {
     options.abort_count = leading_integer(value).value_or(options.abort_count);
-    options.abort_countdown = options.abort_count;
+    run_state.abort_countdown = options.abort_count;
 }
 
 void set_jitter_amount(std::string_view value)
@@ -405,7 +411,7 @@ constexpr Option_Row INI_Option_Table[]{
     {Subset_End_Frame, "Subset_End_Frame", SUBSET_END<&Options::subset_end_frame, &Options::subset_end_fraction>},
     {Subset_Start_Frame, "Subset_Start_Frame",
      SUBSET_END<&Options::subset_start_frame, &Options::subset_start_fraction>},
-    {Test_Abort_Count, "Test_Abort_Count", {set_abort_count, integer_text<&Options::abort_countdown>}},
+    {Test_Abort_Count, "Test_Abort_Count", {set_abort_count, abort_countdown_text}},
     {Test_Abort, "Test_Abort", TRUTH<&Options::Test_Abort>},
     {User_Abort_Command, "User_Abort_Command", COMMAND<USER_ABORT>},
     {User_Abort_Return, "User_Abort_Return", RETURN_ACTION<USER_ABORT>},

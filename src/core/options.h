@@ -152,8 +152,6 @@ struct Options {
     bool Pause_When_Done = false;
     bool Test_Abort = false;
     int abort_count = 1;     ///< pixels between two looks at the keyboard
-    int abort_countdown = 0; ///< pixels until the next one
-    bool User_Abort_Flag = false;
 
     // Messages and commands
     std::array<Stream_Routing, STREAM_COUNT> streams;

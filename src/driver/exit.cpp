@@ -5,6 +5,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "driver/render_frame.h"
 #include "driver/shellouts.h"
 #include "imagefiles/output_file.h"
@@ -85,7 +86,7 @@ void exit_with_error(const std::string& message)
         Fatal_Message("\n%s", message.c_str());
         Exit_Program(EXIT_FATAL_ERROR);
     }
-    if (options.User_Abort_Flag)
+    if (run_state.user_abort)
         end_user_abort();
 
     print_heading(Run_Stage);

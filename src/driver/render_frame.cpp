@@ -3,6 +3,7 @@
 #include "core/abort_report.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/timing.h"
 #include "driver/output_image.h"
 #include "driver/render_window.h"
@@ -126,7 +127,7 @@ void Render_Frame()
     if (options.Display)
         open_display();
     Init_Renderer();
-    const int saved_first_line = options.first_line; // a continued trace moves it
+    run_state.first_line = options.first_line; // a continued trace moves it
     if (options.Continue_Trace && options.Output_to_File)
         Reload_Partial_Output(output_full_path());
     end_phase(frame_timing.parse_time, frame_timing.total_parse_time);
@@ -143,7 +144,6 @@ void Render_Frame()
     Display_Close();
     Status_Message("\nDone Tracing");
     Report_Statistics(frame_statistics);
-    options.first_line = saved_first_line;
 }
 
 void tear_down_frame()

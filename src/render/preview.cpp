@@ -1,5 +1,6 @@
 #include "render/preview.h"
 
+#include "core/run_state.h"
 #include "platform/dos/display.h"
 #include "render/pixels.h"
 #include "render/progress.h"
@@ -29,7 +30,7 @@ struct Block {
 template <class Visit>
 void for_each_block(int size, const Visit& visit, void (&end_status)())
 {
-    for (Block block{0, options.first_line, size}; block.y < options.last_line; block.y += block.height()) {
+    for (Block block{0, run_state.first_line, size}; block.y < options.last_line; block.y += block.height()) {
         status_line(block.y, size);
         for (block.x = options.first_column; block.x < options.last_column; block.x += block.width()) {
             Poll_User_Abort();
@@ -60,7 +61,7 @@ public:
         const bool starts_row = block.x == options.first_column;
         if (starts_row)
             std::swap(above, current);
-        if (block.y == options.first_line)
+        if (block.y == run_state.first_line)
             above[block.x] = colour;
         current[block.x] = colour;
 
@@ -106,7 +107,7 @@ void Render_Mosaic_Preview(int start_size, int end_size)
         const auto starts_larger_block = [&](int offset) { return offset / size % 2 == 0; };
         const auto trace_block = [&](const Block& block) {
             const bool already_shown = size != start_size && starts_larger_block(block.x - options.first_column)
-                && starts_larger_block(block.y - options.first_line);
+                && starts_larger_block(block.y - run_state.first_line);
             if (!already_shown)
                 draw_flat(block, colour_to_bytes(Trace_Pixel(block.x, block.y)));
         };

@@ -4,6 +4,7 @@
 
 #include "core/library_files.h"
 #include "core/messages.h"
+#include "core/run_state.h"
 #include "core/text.h"
 #include "render/frame.h"
 
@@ -172,7 +173,7 @@ void Open_Radiosity_Cache()
 void Close_Radiosity_Cache()
 {
     const std::string name = std::exchange(cache, {}).name;
-    if (!name.empty() && !options.User_Abort_Flag)
+    if (!name.empty() && !run_state.user_abort)
         remove_file(name);
     radiosity.octree = {};
 }

@@ -3,6 +3,7 @@
 #include "core/abort_report.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "imagefiles/output_file.h"
 #include "platform/dos/display.h"
 #include "platform/dos/platform.h"
@@ -35,7 +36,7 @@ Renderer_Globals renderer;
 bool is_in_field(int y)
 {
     const bool even_field = (options.frame_number % 2 != 0) == options.odd_field;
-    return !options.field_render || (y >= options.first_line && (y % 2 == 0) == even_field);
+    return !options.field_render || (y >= run_state.first_line && (y % 2 == 0) == even_field);
 }
 
 /// Without antialiasing a pixel does not change once it is traced, so a row goes to the display in pieces: whenever
@@ -56,14 +57,14 @@ void show_held_pixels()
 /// The row above the window may be traced too, but nobody is to see it.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
-    if (y >= options.first_line)
+    if (y >= run_state.first_line)
         plot_pixel(x, y, row.colours[x]);
 }
 
 /// Writes the previous row as the one above `y`, if that lies in the window.
 void write_row_above(int y)
 {
-    if (options.Output_to_File && y > options.first_line)
+    if (options.Output_to_File && y > run_state.first_line)
         output_handle->Write_Line(renderer.previous.colours);
 }
 
@@ -105,7 +106,7 @@ void antialias_test(int x, int y)
 {
     Pixel_Row& row = renderer.current;
     row.supersampled[x] = false;
-    const bool has_row_above = y >= options.first_line && !options.field_render;
+    const bool has_row_above = y >= run_state.first_line && !options.field_render;
     const bool differs_from_left = x > options.first_column && refine_neighbour(row, x - 1, y, row.colours[x]);
     const bool differs_from_above = has_row_above && refine_neighbour(renderer.previous, x, y - 1, row.colours[x]);
     if (differs_from_left || differs_from_above)
@@ -115,7 +116,7 @@ void antialias_test(int x, int y)
 void render_row(int y)
 {
     const bool antialias = options.Antialias && is_in_field(y);
-    const bool holds_pixels = !antialias && y >= options.first_line;
+    const bool holds_pixels = !antialias && y >= run_state.first_line;
     start_line(y);
     held = {y, options.first_column, options.first_column};
     if (holds_pixels)
@@ -186,7 +187,7 @@ void Reload_Partial_Output(const std::string& file_name)
         renderer.continues_rows = true;
         plot_row(0, output_handle->next_row - 1, row);
     }
-    options.first_line = output_handle->next_row;
+    run_state.first_line = output_handle->next_row;
 
     output_handle->Close();
     if (result != Read_Result::End)
@@ -197,12 +198,12 @@ void Reload_Partial_Output(const std::string& file_name)
 
 void Render_Rows()
 {
-    if (options.first_line >= options.last_line)
+    if (run_state.first_line >= options.last_line)
         return;
     // Method 1 compares with the row above. A field may repeat it, and a file does not give colours back exactly.
-    if (options.Antialias || (renderer.continues_rows && !is_in_field(options.first_line)))
-        render_row(options.first_line - 1);
-    for (int y = options.first_line; y < options.last_line; ++y)
+    if (options.Antialias || (renderer.continues_rows && !is_in_field(run_state.first_line)))
+        render_row(run_state.first_line - 1);
+    for (int y = run_state.first_line; y < options.last_line; ++y)
         if (options.Antialias || is_in_field(y))
             render_row(y);
         else
@@ -217,7 +218,7 @@ void Render_Rows_Adaptive()
         return;
     }
     Adaptive_Sampler sampler;
-    for (int y = options.first_line; y < options.last_line; ++y)
+    for (int y = run_state.first_line; y < options.last_line; ++y)
         render_row(y, sampler);
     write_row_above(options.last_line);
 }
@@ -225,14 +226,14 @@ void Render_Rows_Adaptive()
 void Poll_User_Abort(bool force)
 {
     if (force) {
-        options.User_Abort_Flag = true;
-    } else if (options.abort_countdown > 1) {
-        --options.abort_countdown;
+        run_state.user_abort = true;
+    } else if (run_state.abort_countdown > 1) {
+        --run_state.abort_countdown;
     } else {
-        options.abort_countdown = options.abort_count;
+        run_state.abort_countdown = options.abort_count;
         Check_User_Abort();
     }
-    if (options.User_Abort_Flag)
+    if (run_state.user_abort)
         abort_render();
 }
 

@@ -1,3 +1,4 @@
+#include "core/run_state.h"
 #include "platform/dos/display.h"
 
 #include "platform/dos/adapter_detection.h"
@@ -535,7 +536,7 @@ TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)
         options.Pause_When_Done = true;
         options.frame_number = frame;
         options.final_frame = 2;
-        options.User_Abort_Flag = aborted;
+        run_state.user_abort = aborted;
         Display_Finished();
         EXPECT_EQ(host.printed, waits ? "\a\a" : "");
         EXPECT_EQ(host.screens_at_waits.size(), waits);

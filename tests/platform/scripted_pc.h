@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/platform.h"
 #include "platform/host/pc_characters.h"
 #include "platform/pc/machine.h"
@@ -57,6 +58,7 @@ protected:
     ~Scripted_PC() override
     {
         options = {};
+        run_state = {};
         install_machine(system_host());
         Platform_Init();
     }
@@ -64,6 +66,7 @@ protected:
     void switch_on(Machine_Configuration configuration = {})
     {
         options = {};
+        run_state = {};
         host = {};
         install_machine(host, std::move(configuration));
         Platform_Init();

@@ -1,3 +1,4 @@
+#include "core/run_state.h"
 #include "platform/dos/text_windows.h"
 
 #include "platform/dos/display.h"
@@ -211,7 +212,7 @@ TEST_F(Scripted_PC, AKeyPausesOnTheTextScreenAndAbortsOnTheDisplay)
             Display_Init(20, 20);
         host.keys = keys;
         Check_User_Abort();
-        EXPECT_EQ(options.User_Abort_Flag, aborted);
+        EXPECT_EQ(run_state.user_abort, aborted);
         EXPECT_EQ(row_text(host.shown, 24), status);
         EXPECT_EQ(host.keys.empty(), test_abort);
     }

@@ -1,3 +1,4 @@
+#include "core/run_state.h"
 #include "render/radiosity.h"
 
 #include "core/numbers.h"
@@ -192,7 +193,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     const Workspace workspace;
     const Options saved = options;
     options.scene_name = workspace.path("scene");
-    options.Radiosity = options.User_Abort_Flag = true;
+    options.Radiosity = run_state.user_abort = true;
     options.radiosity.radiosity_dist_max = 1;
 
     Open_Radiosity_Cache();
@@ -208,7 +209,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     EXPECT_EQ(workspace.read("scene.rca"), "C1\t1\t2\t3\t7f7ffe\t0.2500\t0.5000\t0.7500\t0.5\t0.25\t007f7f\nB1.1\nP\n");
 
     options.Continue_Trace = true;
-    options.User_Abort_Flag = false;
+    run_state.user_abort = false;
     options.radiosity.radiosity_gray = 0;
     Open_Radiosity_Cache();
     EXPECT_TRUE(radiosity.pretrace_done);

@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/adapter_detection.h"
 #include "platform/dos/palettes.h"
 #include "platform/dos/platform.h"
@@ -111,7 +112,7 @@ void Display_Init(int width, int height)
 
 void Display_Finished()
 {
-    if (!options.Pause_When_Done || (options.frame_number < options.final_frame && !options.User_Abort_Flag))
+    if (!options.Pause_When_Done || (options.frame_number < options.final_frame && !run_state.user_abort))
         return;
     pc().host.ring_bell();
     pc().host.ring_bell();

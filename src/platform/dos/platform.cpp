@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/option_text.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/display_state.h"
 #include "platform/dos/message_browser.h"
 #include "platform/dos/protected_mode.h"
@@ -31,12 +32,12 @@ std::string joined(std::span<const std::string> words)
 {
     Get_Key();
     if (display.display_on) {
-        options.User_Abort_Flag = true;
+        run_state.user_abort = true;
         return;
     }
     Status_Message("\n **** Paused ****  Press 'C' to continue.");
-    options.User_Abort_Flag = Message_Browser() == Browser_Result::Abort;
-    if (!options.User_Abort_Flag)
+    run_state.user_abort = Message_Browser() == Browser_Result::Abort;
+    if (!run_state.user_abort)
         Status_Message("\n Program continued.");
 }
 

@@ -20,7 +20,7 @@ void Process_Default_Ini();
 /// Waits for a key. An extended key gives 256 plus its scan code; where there is no keyboard, the key is 'q'.
 int Get_Key();
 
-/// With Test_Abort on, a waiting key stops the render or pauses it; the outcome is in User_Abort_Flag.
+/// With Test_Abort on, a waiting key stops the render or pauses it; the outcome is in the run state.
 void Check_User_Abort();
 
 /// Announces a shell-out command and runs its first word as a program found along the PATH. Returns the program's exit
