@@ -151,7 +151,7 @@ struct Options {
     bool Verbose = false;
     bool Pause_When_Done = false;
     bool Test_Abort = false;
-    int abort_count = 1;     ///< pixels between two looks at the keyboard
+    int abort_count = 1; ///< pixels between two looks at the keyboard
 
     // Messages and commands
     std::array<Stream_Routing, STREAM_COUNT> streams;

@@ -3,6 +3,7 @@
 #include "core/library_files.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/text.h"
 #include "imagefiles/output_file.h"
 
@@ -102,14 +103,33 @@ std::string output_full_path()
     return options.output_path + options.frame_output_name;
 }
 
+namespace {
+
+/// The run goes on in the size and form of the file that it continues.
+void adopt_continued_file(const Output_File_Handle& handle, const Continued_Format& found)
+{
+    options.screen_width = handle.width;
+    options.screen_height = handle.height;
+    options.bits_per_colour = found.bits_per_colour.value_or(options.bits_per_colour);
+    options.Output_Alpha = found.alpha.value_or(options.Output_Alpha);
+    options.Greyscale_Output = found.grey.value_or(options.Greyscale_Output);
+    if (found.grey == true)
+        options.palette = 'G';
+    options.output_type = found.type.value_or(options.output_type);
+}
+
+} // namespace
+
 void Open_Output_Image()
 {
     if (!options.Output_to_File)
         return;
     Run_Stage = options.Continue_Trace ? Stage::Continue_Trace : Stage::File_Init;
     if (options.Continue_Trace) {
-        if (open_output(Open_Mode::Continue))
+        if (open_output(Open_Mode::Continue)) {
+            adopt_continued_file(*output_handle, run_state.continued);
             return;
+        }
         output_handle->Close();
         Warning_Message(0, "Error opening continue trace output file.\n");
         Warning_Message(0, "Opening new output file %s.\n", output_full_path().c_str());

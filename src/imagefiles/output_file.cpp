@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "imagefiles/output_format.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ bool Output_File_Handle::Open(const std::string& name, int buffer_bytes, Open_Mo
     mode = open_mode;
     if (mode == Open_Mode::Append)
         return attach(*this, format.Reopen(*this));
+    run_state.continued = {};
 
     buffer_size = options.Output_To_Stdout ? 0 : std::max(buffer_bytes, 0);
     return mode == Open_Mode::New ? open_new(*this) : open_to_continue(*this);
@@ -154,8 +156,8 @@ bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
 {
     if (!is_sound(window))
         return false;
-    options.screen_width = handle.width = window.width;
-    options.screen_height = handle.height = window.height;
+    handle.width = window.width;
+    handle.height = window.height;
     handle.first_column = window.first_column;
     handle.next_row = window.first_line;
     return true;

@@ -37,7 +37,8 @@ using Output_Bytes = Tracked_Vector<std::uint8_t, "output file buffer">;
 struct Output_File_Handle {
     explicit Output_File_Handle(const Output_Format& kind) : format(kind) {}
 
-    /// A new file takes its size and form from the options; a continued one sets those options to its own.
+    /// A new file takes its size and form from the options; a continued one keeps its own, in `width`, `height` and
+    /// the run state's `continued`.
     /// With a buffer size of 0 every row reaches the file as soon as it is written.
     [[nodiscard]] bool Open(const std::string& name, int buffer_bytes, Open_Mode open_mode);
 

@@ -16,7 +16,7 @@ struct Output_Format {
     bool (*Write_Header)(Output_File_Handle&);
     void (*Write_Line)(Output_File_Handle&, std::span<const Colour>);
 
-    /// Loads the file to be continued and adopts its header. False leaves the options as they were.
+    /// Loads the file to be continued and adopts its header. False leaves the handle's size and form as they were.
     bool (*Continue)(Output_File_Handle&);
     /// The window of a file that Continue would take up; none for one that it would refuse.
     std::optional<Picture_Window> (*Window)(Byte_Reader&);
@@ -33,8 +33,7 @@ struct Output_Format {
 /// Loads the handle's file for the read-back. False when there is none.
 bool load_earlier_file(Output_File_Handle& handle);
 
-/// Gives the run the window's size and the handle its corner. False, and nothing is changed, when no picture can have
-/// it.
+/// Gives the handle the window's size and corner. False, and nothing is changed, when no picture can have it.
 bool adopt_window(Output_File_Handle& handle, const Picture_Window& window);
 
 File reopen_for_appending(Output_File_Handle& handle);

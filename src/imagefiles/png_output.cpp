@@ -3,6 +3,7 @@
 // Compressed data cannot be appended to. So the rows of a continued file are encoded anew while they are read back, and
 // the copy then takes the file's place in one step: at no moment would an interruption lose a row.
 #include "core/messages.h"
+#include "core/run_state.h"
 #include "imagefiles/output_format.h"
 #include "imagefiles/png_row_encoder.h"
 
@@ -197,11 +198,7 @@ Pixel_Layout layout_of(const PNG_Reader& decoder)
 
 void adopt_layout(const Pixel_Layout& layout)
 {
-    options.bits_per_colour = layout.bits;
-    options.Output_Alpha = layout.alpha;
-    options.Greyscale_Output = layout.grey;
-    if (layout.grey)
-        options.palette = 'G';
+    run_state.continued = {.bits_per_colour = layout.bits, .alpha = layout.alpha, .grey = layout.grey, .type = {}};
 }
 
 std::optional<Picture_Window> PNG_Window(Byte_Reader& file)

@@ -1,4 +1,5 @@
 // True-colour Targa output, plain or run-length encoded, of 24 or 32 bits a pixel.
+#include "core/run_state.h"
 #include "imagefiles/output_format.h"
 #include "imagefiles/targa_format.h"
 
@@ -9,14 +10,20 @@ namespace {
 
 constexpr int ALPHA_BITS = 8;
 
+/// A continued file keeps the form that it was begun in; a new one takes the options'.
 bool run_length_encoded()
 {
-    return options.output_type == 'c';
+    return run_state.continued.type.value_or(options.output_type) == 'c';
 }
 
-std::size_t pixel_size()
+bool has_alpha()
 {
-    return options.Output_Alpha ? 4 : 3;
+    return run_state.continued.alpha.value_or(options.Output_Alpha);
+}
+
+std::size_t pixel_size(bool alpha)
+{
+    return alpha ? 4 : 3;
 }
 
 bool Write_Targa_Header(Output_File_Handle& handle)
@@ -28,20 +35,21 @@ bool Write_Targa_Header(Output_File_Handle& handle)
         header.push_back(static_cast<std::uint8_t>(word));
         header.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    header.push_back(static_cast<std::uint8_t>(8 * pixel_size()));
-    header.push_back(TARGA_TOP_DOWN | (options.Output_Alpha ? ALPHA_BITS : 0));
+    const bool alpha = has_alpha();
+    header.push_back(static_cast<std::uint8_t>(8 * pixel_size(alpha)));
+    header.push_back(TARGA_TOP_DOWN | (alpha ? ALPHA_BITS : 0));
     return true;
 }
 
-void write_targa_pixels(Output_Bytes& bytes, std::span<const Colour> colours)
+void write_targa_pixels(Output_Bytes& bytes, std::span<const Colour> colours, bool alpha)
 {
-    std::uint8_t* next = extend(bytes, colours.size() * pixel_size());
+    std::uint8_t* next = extend(bytes, colours.size() * pixel_size(alpha));
     for (const Colour& colour : colours) {
         const Image_Pixel pixel = output_pixel(colour);
         *next++ = pixel.blue;
         *next++ = pixel.green;
         *next++ = pixel.red;
-        if (options.Output_Alpha)
+        if (alpha)
             *next++ = sample_8(1.0 - colour.transmit);
     }
 }
@@ -65,13 +73,14 @@ Targa_Packet first_packet(std::span<const Colour> colours)
 
 void Write_Targa_Line(Output_File_Handle& handle, std::span<const Colour> row)
 {
+    const bool alpha = has_alpha();
     if (!run_length_encoded())
-        return write_targa_pixels(handle.buffer, row);
+        return write_targa_pixels(handle.buffer, row, alpha);
 
     while (!row.empty()) {
         const Targa_Packet packet = first_packet(row);
         handle.buffer.push_back(packet.byte());
-        write_targa_pixels(handle.buffer, row.first(packet.stored_pixels()));
+        write_targa_pixels(handle.buffer, row.first(packet.stored_pixels()), alpha);
         row = row.subspan(packet.length);
     }
 }
@@ -105,16 +114,18 @@ bool Continue_Targa_File(Output_File_Handle& handle)
     const auto header = continuable_header(*handle.read_back);
     if (!header || !adopt_window(handle, window_of(*header)))
         return false;
-    options.output_type = header->type & TARGA_RUN_LENGTH ? 'c' : 't';
-    options.Output_Alpha = header->pixel_bits == 32;
+    run_state.continued = {.bits_per_colour = {},
+                           .alpha = header->pixel_bits == 32,
+                           .grey = {},
+                           .type = header->type & TARGA_RUN_LENGTH ? 'c' : 't'};
     return true;
 }
 
-Colour read_targa_pixel(Byte_Reader& file)
+Colour read_targa_pixel(Byte_Reader& file, bool alpha)
 {
-    const auto bytes = file.bytes(pixel_size());
+    const auto bytes = file.bytes(pixel_size(alpha));
     return {channel_of(bytes[2]), channel_of(bytes[1]), channel_of(bytes[0]), 0,
-            options.Output_Alpha ? channel_of(255 - bytes[3]) : 0};
+            alpha ? channel_of(255 - bytes[3]) : 0};
 }
 
 Read_Result Read_Targa_Line(Output_File_Handle& handle, std::span<Colour> row)
@@ -123,15 +134,15 @@ Read_Result Read_Targa_Line(Output_File_Handle& handle, std::span<Colour> row)
     if (file.at_end())
         return Read_Result::End;
 
+    const bool run_length = run_length_encoded(), alpha = has_alpha();
     while (!row.empty()) {
         if (file.at_end())
             return Read_Result::Damaged;
-        const Targa_Packet packet =
-            run_length_encoded() ? Targa_Packet::from_byte(file.u8()) : Targa_Packet{row.size(), false};
-        if (packet.length > row.size() || file.remaining() < packet.stored_pixels() * pixel_size())
+        const Targa_Packet packet = run_length ? Targa_Packet::from_byte(file.u8()) : Targa_Packet{row.size(), false};
+        if (packet.length > row.size() || file.remaining() < packet.stored_pixels() * pixel_size(alpha))
             return Read_Result::Damaged;
         for (std::size_t i = 0; i < packet.length; ++i)
-            row[i] = i < packet.stored_pixels() ? read_targa_pixel(file) : row[0];
+            row[i] = i < packet.stored_pixels() ? read_targa_pixel(file, alpha) : row[0];
         row = row.subspan(packet.length);
     }
     return Read_Result::Row;

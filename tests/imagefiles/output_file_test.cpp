@@ -1,6 +1,7 @@
 #include "imagefiles/output_file.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "support/program.h"
 
 #include <gmock/gmock.h>
@@ -256,7 +257,7 @@ TEST_F(Output_File, AWindowIsContinuedFromItsOrigin)
             EXPECT_EQ(read_back(*resumed), Read_Result::End);
             EXPECT_EQ(resumed->next_row, end) << type;
             EXPECT_EQ(resumed->first_column, 9);
-            EXPECT_TRUE(options.Output_Alpha);
+            EXPECT_EQ(run_state.continued.alpha, true);
         }
 }
 
