@@ -1,5 +1,6 @@
 // Expressions are evaluated as they are read. Each routine is told the width that its caller would like: a float is
-// replicated to it, while a vector literal has a width of its own.
+// replicated to it, while a vector literal has a width of its own. A spline call fills the width of the whole
+// expression, also where a single operand is read at width 1, as the condition of a `?:` is.
 #include "parser/expressions.h"
 
 #include "core/messages.h"
@@ -86,6 +87,20 @@ Expression_Value replicated(double number, int width)
     return value;
 }
 
+/// What an operand is read at: a float is repeated to `width`, and a spline call gives at least `whole` values, the
+/// width that the expression it stands in is due to have.
+struct Widths {
+    int width;
+    int whole;
+};
+
+/// An operand's value, and whether it may serve as the condition of a `?:`: it does when it would be a float were each
+/// spline call in it read as one value, as a condition reads it.
+struct Operand {
+    Expression_Value value;
+    bool is_float = false;
+};
+
 Expression_Value cut_to_width(std::array<double, MAX_WIDTH> components, int width)
 {
     std::fill(components.begin() + width, components.end(), 0);
@@ -110,42 +125,50 @@ Expression_Value parse_vector_literal()
     return vector;
 }
 
-Expression_Value parse_spline_call(int width)
+Operand parse_spline_call(Widths widths)
 {
     const Shared<Spline> spline = identifier_value<Shared<Spline>>();
     expect(Token_Id::Left_Paren);
     const double t = Parse_Float();
     expect(Token_Id::Right_Paren);
-    return cut_to_width(Get_Spline_Value(*spline, t), width);
+    return {cut_to_width(Get_Spline_Value(*spline, t), std::max(widths.width, widths.whole)), widths.width == 1};
 }
 
-Expression_Value parse_parenthesised(int width)
+Operand parse_conditional(Widths widths);
+
+Operand parse_parenthesised(Widths widths)
 {
-    const Expression_Value value = Parse_Conditional(width);
+    Operand inner = parse_conditional(widths);
+    widen(inner.value, widths.width);
     expect(Token_Id::Right_Paren);
-    return value;
+    return inner;
+}
+
+Operand vector_operand(const Expression_Value& value)
+{
+    return {value, false};
 }
 
 /// The operand that begins with `token`, the current one.
-Expression_Value parse_operand(const Token& token, int width)
+Operand parse_operand(const Token& token, Widths widths)
 {
     const Nesting_Guard guard;
     switch (token.Id) {
         using enum Token_Id;
-    case Float_Function: return replicated(parse_float_function(token.Function_Id), width);
+    case Float_Function: return {replicated(parse_float_function(token.Function_Id), widths.width), true};
     case Vector_Function: {
         const auto [x, y, z] = parse_vector_function(token.Function_Id);
-        return cut_to_width({x, y, z}, width == 1 ? 3 : width);
+        return vector_operand(cut_to_width({x, y, z}, widths.width == 1 ? 3 : widths.width));
     }
-    case Left_Paren: return parse_parenthesised(width);
-    case Left_Angle: return parse_vector_literal();
-    case U: return {{1, 0}, 2};
-    case V: return {{0, 1}, 2};
-    case T: return {{0, 0, 0, 1}, 4};
+    case Left_Paren: return parse_parenthesised(widths);
+    case Left_Angle: return vector_operand(parse_vector_literal());
+    case U: return vector_operand({{1, 0}, 2});
+    case V: return vector_operand({{0, 1}, 2});
+    case T: return vector_operand({{0, 0, 0, 1}, 4});
     case UV_Vector_Identifier:
     case Vector_4D_Identifier:
-    case Colour_Identifier: return token.value->numbers;
-    case Spline_Identifier: return parse_spline_call(width);
+    case Colour_Identifier: return vector_operand(token.value->numbers);
+    case Spline_Identifier: return parse_spline_call(widths);
     default: Expected_Text_Error("numeric expression");
     }
 }
@@ -166,62 +189,66 @@ int parse_component_index()
     Expected_Text_Error("x, y, z or color component");
 }
 
-Expression_Value Parse_Factor(int width);
+Operand Parse_Factor(Widths widths);
 
-Expression_Value parse_unary(Token_Id sign, int width)
+Operand parse_unary(Token_Id sign, Widths widths)
 {
     const Nesting_Guard guard;
-    Expression_Value value = Parse_Factor(width);
+    Operand operand = Parse_Factor(widths);
+    Expression_Value& value = operand.value;
     if (sign != Token_Id::Plus)
         for (double& component : std::span(value.components).first(value.width))
             component = sign == Token_Id::Minus ? -component : std::abs(component) <= EPSILON;
-    return value;
+    return operand;
 }
 
 /// Where an operand is due, and within one, macros and directives are always carried out. Whether one that follows the
 /// operand is carried out is the caller's choice.
-Expression_Value parse_signed_operand(int width)
+Operand parse_signed_operand(Widths widths)
 {
     using enum Token_Id;
     {
         const Macro_Calls calls(true);
         const Token& token = Get_Token();
         if (token.Function_Id == Float_Constant || token.Function_Id == Float_Identifier)
-            return replicated(token.number, width);
+            return {replicated(token.number, widths.width), true};
         if (token.Id != Minus && token.Id != Plus && token.Id != Exclamation)
-            return parse_operand(token, width);
+            return parse_operand(token, widths);
     }
-    return parse_unary(current_token().Id, width);
+    return parse_unary(current_token().Id, widths);
 }
 
-Expression_Value Parse_Factor(int width)
+Operand Parse_Factor(Widths widths)
 {
-    Expression_Value value = parse_signed_operand(width);
+    Operand operand = parse_signed_operand(widths);
     if (accept(Token_Id::Period)) {
         const int index = parse_component_index();
-        if (index >= value.width)
+        if (index >= operand.value.width)
             Fatal_Error("Bad operands for period operator.");
-        value = {{value.components[index]}};
+        operand = {{{operand.value.components[index]}}, true};
     }
-    return value;
+    return operand;
 }
 
 /// Factors joined by the operators that bind tighter than `limit`.
-Expression_Value parse_operations(Precedence limit, int width)
+Operand parse_operations(Precedence limit, Widths widths)
 {
-    Expression_Value left = Parse_Factor(width);
+    Operand left = Parse_Factor(widths);
+    Expression_Value& value = left.value;
+    int width = widths.width;
     for (Precedence previous = NO_OPERATOR, precedence; (precedence = precedence_of(peek_token())) > limit;
          previous = precedence) {
         const Token_Id id = Get_Token().Id;
 
         // In a run of equal precedence, each operand is asked for the width of the one before it.
-        Expression_Value right = parse_operations(precedence, precedence == previous ? width : left.width);
-        width = right.width;
+        Operand right = parse_operations(precedence, {precedence == previous ? width : value.width, widths.whole});
+        width = right.value.width;
 
-        widen(left, right.width);
-        widen(right, left.width);
-        for (int i = 0; i < left.width; ++i)
-            left.components[i] = apply_operator(id, left.components[i], right.components[i]);
+        widen(value, right.value.width);
+        widen(right.value, value.width);
+        for (int i = 0; i < value.width; ++i)
+            value.components[i] = apply_operator(id, value.components[i], right.value.components[i]);
+        left.is_float = left.is_float && right.is_float;
     }
     return left;
 }
@@ -229,7 +256,25 @@ Expression_Value parse_operations(Precedence limit, int width)
 /// The oldest language has no operators outside parentheses.
 Expression_Value parse_sum(int width)
 {
-    return parse_operations(options.language_version < 1.5 ? PRODUCT : COMPARISON, width);
+    return parse_operations(options.language_version < 1.5 ? PRODUCT : COMPARISON, {width, width}).value;
+}
+
+/// A float is replicated to the width asked for; a vector keeps the width it has.
+Operand parse_conditional(Widths widths)
+{
+    Operand condition = parse_operations(NO_OPERATOR, {1, std::max(widths.width, widths.whole)});
+    if (!accept(Token_Id::Question)) {
+        if (condition.value.width == 1)
+            widen(condition.value, widths.width);
+        return condition;
+    }
+    if (!condition.is_float)
+        Fatal_Error("Conditional must evaluate to a float.");
+    const Nesting_Guard guard;
+    Operand first = parse_conditional(widths);
+    expect(Token_Id::Colon);
+    Operand second = parse_conditional(widths);
+    return is_true(condition.value.components[0]) ? first : second;
 }
 
 Expression_Value parse_vector_of_width(int width, const char* complaint)
@@ -257,18 +302,14 @@ bool starts_expression(Token_Id id)
 
 Expression_Value Parse_Conditional(int width)
 {
-    Expression_Value value = parse_operations(NO_OPERATOR, 1);
-    if (!accept(Token_Id::Question)) {
-        widen(value, width);
-        return value;
-    }
-    if (value.width != 1)
-        Fatal_Error("Conditional must evaluate to a float.");
-    const Nesting_Guard guard;
-    const Expression_Value first = Parse_Conditional(width);
-    expect(Token_Id::Colon);
-    const Expression_Value second = Parse_Conditional(width);
-    return is_true(value.components[0]) ? first : second;
+    Expression_Value value = parse_conditional({width, width}).value;
+    widen(value, width);
+    return value;
+}
+
+Expression_Value Parse_Unfilled_Conditional(int width)
+{
+    return parse_conditional({width, width}).value;
 }
 
 Expression_Value Parse_Numeric_Value()
@@ -288,7 +329,7 @@ int parse_integer()
 
 double Parse_Raw_Float()
 {
-    const Expression_Value value = Parse_Factor(1);
+    const Expression_Value value = Parse_Factor({1, 1}).value;
     if (value.width != 1)
         Fatal_Error("Raw float expected but vector found instead.");
     return value.components[0];
@@ -307,7 +348,7 @@ bool parse_switch()
 double Parse_Paren_Float()
 {
     expect(Token_Id::Left_Paren);
-    return float_of(parse_parenthesised(1));
+    return float_of(parse_parenthesised({1, 1}).value);
 }
 
 Float_Pair Parse_Paren_Float_Pair()

@@ -106,6 +106,41 @@ TEST(Expressions, Colours_Are_Built_From_Items)
         EXPECT_EQ(parsed(Parse_Colour, text), colour) << text;
 }
 
+TEST(Expressions, A_Spline_Call_Fills_The_Width_Of_Its_Place)
+{
+    const std::string splines = "#declare S = spline { linear_spline 0, <0, 1, 0.5>, 1, <1, 0, 0.5> } "
+                                "#declare F = spline { 0, <0, 1, 0.5, 0.25, 0.75>, 1, <1, 0, 0.5, 0.75, 0.25> } "
+                                "#declare G = spline { 0, F(0.25) } #declare C = rgb <1, 2, 3>; ";
+    const Colour s = make_colour(0.25, 0.75, 0.5), f = make_colour(0.25, 0.75, 0.5, 0.375, 0.625);
+    const std::pair<const char*, Colour> cases[] = {
+        {"rgb S(0.25)", s},
+        {"rgbf F(0.25)", make_colour(0.25, 0.75, 0.5, 0.375)},
+        {"rgbt F(0.25)", make_colour(0.25, 0.75, 0.5, 0, 0.375)},
+        {"rgbft F(0.25)", f},
+        {"rgbft G(0)", f},
+        {"rgb (S(0.25))", s},
+        {"rgb ((S(0.25)))", s},
+        {"rgb 2 * S(0.25)", s * 2},
+        {"rgb -S(0.25) + 1", make_colour(0.75, 0.25, 0.5)},
+        {"rgb x + S(0.25)", make_colour(1.25, 0.75, 0.5)},
+        {"rgb (S(0.25).y)", make_colour(0.75, 0.75, 0.75)},
+        {"rgb S(0.75) > 0.5 ? S(0.25) : 0", s},
+        {"rgb (S(0.25) < 0.5 ? 1 : 0)", make_colour(1, 1, 1)},
+        {"rgb abs(S(0.25))", make_colour(0.25, 0.25, 0.25)},
+        // The other ways in which the expression may begin.
+        {"rgb C", make_colour(1, 2, 3)},
+        {"rgbf x", make_colour(1, 0, 0)},
+        {"rgbt (<1, 2, 3, 4>)", make_colour(1, 2, 3, 0, 4)},
+        {"rgb 0.5", make_colour(0.5, 0.5, 0.5)},
+        {"rgbft 0.5", make_colour(0.5, 0.5, 0.5, 0.5, 0.5)},
+    };
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(parsed(Parse_Colour, splines + text), colour) << text;
+    EXPECT_EQ(parsed(Parse_Vector, splines + "(S(0.25))"), (Vector{0.25, 0.75, 0.5}));
+    EXPECT_EQ(parsed(Parse_Vector, splines + "<1, 2> + S(0.25)"), (Vector{1.25, 2.75, 0.5}));
+    EXPECT_EQ(parsed(Parse_UV_Vector, splines + "(S(0.25))"), (UV_Vect{0.25, 0.75}));
+}
+
 TEST(Expressions, Strings_Are_Built_And_Escaped)
 {
     const std::pair<const char*, std::string> cases[] = {

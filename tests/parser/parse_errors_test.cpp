@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace halcyra {
 namespace {
 
@@ -157,6 +159,48 @@ TEST(Parse_Warnings, Let_The_Scene_Go_On)
         {repeated("object {", 200) + ball + repeated("}", 200), "Too many nested '{' braces."},
     });
     EXPECT_THAT(run_scene("#version 3.0 #declare A = 1" + ball).messages, testing::Not(HasSubstr("semi-colon")));
+}
+
+TEST(Parse_Warnings, Suspect_A_Colour_Keyword_With_A_Vector_Of_Another_Width)
+{
+    // Each colour on a line of its own, and whether it draws the warning.
+    const std::pair<const char*, bool> colours[] = {
+        {"rgb <1, 0>", true},
+        {"rgb u", true},
+        {"rgb (<1, 0>)", true},
+        {"rgbf <1, 0, 0>", true},
+        {"rgbf x", true},
+        {"rgbt <1, 0, 0>", true},
+        {"rgbft <1, 0, 0, 1>", true},
+        {"rgb <1, 0, 0, 1>", true},
+        {"rgb C", true},
+        {"rgb 1", false},
+        {"rgb <1, 0, 0>", false},
+        {"rgb x + 1", false},
+        {"rgb (1 ? x : y)", false},
+        {"rgb S(0.5)", false},
+        {"rgbf <1, 0, 0, 1>", false},
+        {"rgbt 0.5", false},
+        {"rgbft <1, 0, 0, 1, 1>", false},
+        {"rgbft S(0.5)", false},
+    };
+    std::string scene = "#declare S = spline { 0, <0, 1, 0.5>, 1, <1, 0, 0.5> } #declare C = rgb 1;";
+    std::string expected;
+    int line = 2;
+    for (const auto& [colour, suspicious] : colours) {
+        const std::string text = colour;
+        scene += "\nsphere { 0, 1 pigment { " + text + " } }";
+        if (suspicious)
+            expected += "scene.hcy:" + std::to_string(line) + ": warning: Suspicious expression after "
+                + text.substr(0, text.find(' ')) + ".\n";
+        ++line;
+    }
+    std::string warned;
+    std::istringstream messages(run_scene(scene).messages);
+    for (std::string message; std::getline(messages, message);)
+        if (message.find("Suspicious") != std::string::npos)
+            warned += message + '\n';
+    EXPECT_EQ(warned, expected);
 }
 
 } // namespace
