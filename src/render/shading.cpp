@@ -72,8 +72,7 @@ Reflectivity reflection_amount(const Finish& finish, double cosine, const Interi
 class Layer_Stack {
 public:
     Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights, int texture_depth)
-        : surface(shaded), lights(hit_lights), context(shaded.context.inside_textures(texture_depth)),
-          weight(context.weight)
+        : surface(shaded), lights(hit_lights), context(shaded.context.inside_textures(texture_depth))
     {
     }
 
@@ -110,7 +109,7 @@ public:
 
         const double share =
             std::max(std::abs(attenuation.filter) * brightest_channel(attenuation), std::abs(attenuation.transmit));
-        const Refraction refraction = refract_ray(*interior, bounce(top_normal), weight * share);
+        const Refraction refraction = refract_ray(*interior, bounce(top_normal), context.weight * share);
         totally_reflected = refraction.totally_reflected;
 
         const double fade = is_inside(surface.ray, *interior) ? interior_fade(*interior, surface.hit.Depth) : 1;
@@ -145,7 +144,7 @@ private:
         colour += diffuse_all_lights({finish, normal, pigment, opacity}, surface, lights);
 
         if (context.quality.has(QUALITY_REFLECTION) && reflects(finish))
-            mirrors.push_back({&finish, normal, visibility * weight});
+            mirrors.push_back({&finish, normal, visibility * context.weight});
     }
 
     /// A surface of full ambient shines by itself, and takes no light from its surroundings.
@@ -155,7 +154,7 @@ private:
             context.level == context.radiosity_level && context.level <= radiosity.settings.radiosity_recursion_limit;
         const double share = grey_value(ambient);
         if (gathers && finish.Ambient != Colour{1, 1, 1} && share > LEAST_RADIOSITY_SHARE)
-            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, weight * share, context);
+            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, context.weight * share, context);
     }
 
     Colour reflection_of(const Mirror_Layer& layer) const
@@ -187,7 +186,6 @@ private:
     Surface& surface;
     Lights_At_Hit& lights;
     const Trace_Context context;
-    const double weight;
 
     Colour colour;
     Colour attenuation{1, 1, 1, 1, 1}; ///< the product of the pigments so far
