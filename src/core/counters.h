@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace halcyra {
 
+/// What the program counts as a whole. Each kind of shape counts its own tests, in Test_Counters of its own.
 enum class Counter {
     Pixels,
     Samples,
@@ -26,45 +28,6 @@ enum class Counter {
 
     // Tests, and those of them that succeeded
     // clang-format off
-    Bicubic_Patch_Tests,      Bicubic_Patch_Hits,
-    Bezier_Patch_Tests,       Bezier_Patch_Hits,
-    Blob_Tests,               Blob_Hits,
-    Blob_Component_Tests,     Blob_Component_Hits,
-    Blob_Bound_Tests,         Blob_Bound_Hits,
-    Box_Tests,                Box_Hits,
-    Cone_Tests,               Cone_Hits,
-    CSG_Intersection_Tests,   CSG_Intersection_Hits,
-    CSG_Merge_Tests,          CSG_Merge_Hits,
-    CSG_Union_Tests,          CSG_Union_Hits,
-    Disc_Tests,               Disc_Hits,
-    Fractal_Tests,            Fractal_Hits,
-    HField_Tests,             HField_Hits,
-    HField_Box_Tests,         HField_Box_Hits,
-    HField_Triangle_Tests,    HField_Triangle_Hits,
-    HField_Block_Tests,       HField_Block_Hits,
-    HField_Cell_Tests,        HField_Cell_Hits,
-    Lathe_Tests,              Lathe_Hits,
-    Lathe_Bound_Tests,        Lathe_Bound_Hits,
-    Mesh_Tests,               Mesh_Hits,
-    Plane_Tests,              Plane_Hits,
-    Polygon_Tests,            Polygon_Hits,
-    Prism_Tests,              Prism_Hits,
-    Prism_Bound_Tests,        Prism_Bound_Hits,
-    Quadric_Tests,            Quadric_Hits,
-    Poly_Tests,               Poly_Hits,
-    Sphere_Tests,             Sphere_Hits,
-    Superellipsoid_Tests,     Superellipsoid_Hits,
-    Sor_Tests,                Sor_Hits,
-    Sor_Bound_Tests,          Sor_Bound_Hits,
-    Torus_Tests,              Torus_Hits,
-    Torus_Bound_Tests,        Torus_Bound_Hits,
-    Triangle_Tests,           Triangle_Hits,
-    TrueType_Tests,           TrueType_Hits,
-    Isosurface_Bound_Tests,   Isosurface_Bound_Hits,
-    Isosurface_Tests,         Isosurface_Hits,
-    Isosurface_Cache_Tests,   Isosurface_Cache_Hits,
-    Parametric_Box_Tests,     Parametric_Box_Hits,
-    Parametric_Tests,         Parametric_Hits,
     Bounding_Object_Tests,    Bounding_Object_Hits,
     Clipping_Object_Tests,    Clipping_Object_Hits,
     Bounding_Box_Tests,       Bounding_Box_Hits,
@@ -76,22 +39,70 @@ enum class Counter {
     Count
 };
 
+/// Tests of rays against something, and how many of them found a hit.
+struct Test_Counts {
+    std::uint64_t tests = 0, hits = 0;
+
+    bool operator==(const Test_Counts&) const = default;
+};
+
+/// The tests of one kind of shape, or of one part of a shape, in the frame being rendered, and their row in the
+/// statistics. A shape's source file defines one at namespace scope for each kind of test it makes, such as
+/// `Test_Counters torus_bound_counters{"Torus Bound", 2001};`. It joins the table of intersection tests as the program
+/// starts, and the table lists its rows by their places, lowest first.
+struct Test_Counters : Test_Counts {
+    /// The shapes take the hundreds from 100 in the order of the table, and the rows of a shape's parts the numbers
+    /// after its own hundred.
+    Test_Counters(const char* row_name, int row_place);
+    Test_Counters(const Test_Counters&) = delete;
+    Test_Counters& operator=(const Test_Counters&) = delete;
+
+    const char* const name;
+    const int place;
+};
+
+/// A table may hold this many rows.
+constexpr std::size_t MOST_TEST_ROWS = 64;
+
+/// The rows of the table, in its order.
+std::span<const Test_Counters* const> test_rows();
+
+/// The counts of a frame, or the sums of the frames of an animation.
 struct Statistics {
     std::array<std::uint64_t, static_cast<std::size_t>(Counter::Count)> counters{};
+    std::array<Test_Counts, MOST_TEST_ROWS> tests{}; ///< those of the Test_Counters, in the order of the table
 
     std::uint64_t& operator[](Counter counter) { return counters[static_cast<std::size_t>(counter)]; }
     std::uint64_t operator[](Counter counter) const { return counters[static_cast<std::size_t>(counter)]; }
 };
 
-/// The counters of the frame being rendered.
-inline Statistics frame_statistics;
+/// What the frame being rendered has counted of each Counter.
+inline std::array<std::uint64_t, static_cast<std::size_t>(Counter::Count)> frame_counters{};
+
+/// All that the frame being rendered has counted so far.
+Statistics frame_statistics();
+
+/// Every count of the frame back to 0, the shapes' included.
+void clear_frame_statistics();
 
 inline void count(Counter counter, std::uint64_t amount = 1)
 {
-    frame_statistics[counter] += amount;
+    frame_counters[static_cast<std::size_t>(counter)] += amount;
 }
 
-/// Counts a success and passes the outcome on: `return counted(Counter::Box_Hits, found);`.
+/// The same for the tests or the hits of Test_Counters: `count(disc_counters.tests)`.
+inline void count(std::uint64_t& counter, std::uint64_t amount = 1)
+{
+    counter += amount;
+}
+
+/// Counts a success and passes the outcome on: `return counted(box_counters.hits, found);`.
+inline bool counted(std::uint64_t& counter, bool success)
+{
+    counter += success;
+    return success;
+}
+
 inline bool counted(Counter counter, bool success)
 {
     count(counter, success);

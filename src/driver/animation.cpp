@@ -80,8 +80,8 @@ bool render_frame_with_shellouts(Statistics& totals)
         return action == Shellout_Action::Skip_One;
     Render_Frame();
     if (options.animation_on) {
-        add_counters(totals, frame_statistics);
-        frame_statistics = {};
+        add_counters(totals, frame_statistics());
+        clear_frame_statistics();
     }
     return !skips(Run_Shellout(POST_FRAME));
 }

@@ -143,7 +143,7 @@ void Render_Frame()
     Display_Finished();
     Display_Close();
     Status_Message("\nDone Tracing");
-    Report_Statistics(frame_statistics);
+    Report_Statistics(frame_statistics());
 }
 
 void tear_down_frame()
@@ -169,7 +169,7 @@ void report_aborted_frame()
         return;
     if (frame_timing.render_time == 0)
         end_phase(frame_timing.render_time, frame_timing.total_render_time);
-    Report_Statistics(frame_statistics);
+    Report_Statistics(frame_statistics());
 }
 
 } // namespace halcyra

@@ -17,51 +17,11 @@ namespace {
 
 using enum Counter;
 
-struct Test_Row {
+/// The rows of the table of intersection tests that follow those of the shapes.
+constexpr struct {
     const char* name;
     Counter tests, hits;
-};
-
-constexpr Test_Row TEST_ROWS[]{
-    {"Bicubic Patch", Bicubic_Patch_Tests, Bicubic_Patch_Hits},
-    {"Bezier Patch", Bezier_Patch_Tests, Bezier_Patch_Hits},
-    {"Blob", Blob_Tests, Blob_Hits},
-    {"Blob Component", Blob_Component_Tests, Blob_Component_Hits},
-    {"Blob Bound", Blob_Bound_Tests, Blob_Bound_Hits},
-    {"Box", Box_Tests, Box_Hits},
-    {"Cone/Cylinder", Cone_Tests, Cone_Hits},
-    {"CSG Intersection", CSG_Intersection_Tests, CSG_Intersection_Hits},
-    {"CSG Merge", CSG_Merge_Tests, CSG_Merge_Hits},
-    {"CSG Union", CSG_Union_Tests, CSG_Union_Hits},
-    {"Disc", Disc_Tests, Disc_Hits},
-    {"Fractal", Fractal_Tests, Fractal_Hits},
-    {"Height Field", HField_Tests, HField_Hits},
-    {"Height Field Box", HField_Box_Tests, HField_Box_Hits},
-    {"Height Field Triangle", HField_Triangle_Tests, HField_Triangle_Hits},
-    {"Height Field Block", HField_Block_Tests, HField_Block_Hits},
-    {"Height Field Cell", HField_Cell_Tests, HField_Cell_Hits},
-    {"Lathe", Lathe_Tests, Lathe_Hits},
-    {"Lathe Bound", Lathe_Bound_Tests, Lathe_Bound_Hits},
-    {"Mesh", Mesh_Tests, Mesh_Hits},
-    {"Plane", Plane_Tests, Plane_Hits},
-    {"Polygon", Polygon_Tests, Polygon_Hits},
-    {"Prism", Prism_Tests, Prism_Hits},
-    {"Prism Bound", Prism_Bound_Tests, Prism_Bound_Hits},
-    {"Quadric", Quadric_Tests, Quadric_Hits},
-    {"Quartic/Poly", Poly_Tests, Poly_Hits},
-    {"Sphere", Sphere_Tests, Sphere_Hits},
-    {"Superellipsoid", Superellipsoid_Tests, Superellipsoid_Hits},
-    {"Surface of Revolution", Sor_Tests, Sor_Hits},
-    {"Surface of Rev. Bound", Sor_Bound_Tests, Sor_Bound_Hits},
-    {"Torus", Torus_Tests, Torus_Hits},
-    {"Torus Bound", Torus_Bound_Tests, Torus_Bound_Hits},
-    {"Triangle", Triangle_Tests, Triangle_Hits},
-    {"True Type Font", TrueType_Tests, TrueType_Hits},
-    {"Isosurface Bound", Isosurface_Bound_Tests, Isosurface_Bound_Hits},
-    {"Isosurface", Isosurface_Tests, Isosurface_Hits},
-    {"Isosurface Cache", Isosurface_Cache_Tests, Isosurface_Cache_Hits},
-    {"Parametric Box", Parametric_Box_Tests, Parametric_Box_Hits},
-    {"Parametric", Parametric_Tests, Parametric_Hits},
+} OTHER_TEST_ROWS[]{
     {"Bounding Object", Bounding_Object_Tests, Bounding_Object_Hits},
     {"Clipping Object", Clipping_Object_Tests, Clipping_Object_Hits},
     {"Bounding Box", Bounding_Box_Tests, Bounding_Box_Hits},
@@ -101,15 +61,22 @@ void report_pixels(const Statistics& statistics)
     separator();
 }
 
+void report_test_row(const char* name, Test_Counts counts)
+{
+    if (counts.tests > 0)
+        Statistics_Message("%-22s  %s  %s  %8.2f\n", name, format_counter(counts.tests).c_str(),
+                           format_counter(counts.hits).c_str(), 100 * ratio(counts.hits, counts.tests));
+}
+
 void report_intersection_tests(const Statistics& statistics)
 {
     Statistics_Message("Ray->Shape Intersection          Tests       Succeeded  Percentage\n");
     separator();
-    for (const auto& [name, tests, hits] : TEST_ROWS)
-        if (statistics[tests] > 0)
-            Statistics_Message("%-22s  %s  %s  %8.2f\n", name, format_counter(statistics[tests]).c_str(),
-                               format_counter(statistics[hits]).c_str(),
-                               100 * ratio(statistics[hits], statistics[tests]));
+    const auto rows = test_rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        report_test_row(rows[i]->name, statistics.tests[i]);
+    for (const auto& [name, tests, hits] : OTHER_TEST_ROWS)
+        report_test_row(name, {statistics[tests], statistics[hits]});
     separator();
 }
 
@@ -219,6 +186,9 @@ void Report_Statistics(const Statistics& statistics)
 void add_counters(Statistics& totals, const Statistics& more)
 {
     std::ranges::transform(totals.counters, more.counters, totals.counters.begin(), std::plus{});
+    std::ranges::transform(totals.tests, more.tests, totals.tests.begin(), [](Test_Counts sum, Test_Counts counts) {
+        return Test_Counts{sum.tests + counts.tests, sum.hits + counts.hits};
+    });
 }
 
 std::string format_counter(std::uint64_t value)

@@ -53,6 +53,7 @@ constexpr Shape_Methods<Isosurface> ISOSURFACE_METHODS{
     .Inside = Inside_Isosurface,
     .Normal = Isosurface_Normal,
     .Transform = compose_transform<Compute_Isosurface_BBox>,
+    .Counters = &isosurface_counters,
 };
 
 } // namespace

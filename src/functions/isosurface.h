@@ -70,6 +70,8 @@ inline double Isosurface_Function_Value(const Function& function, const Vector& 
 
 void Compute_Isosurface_BBox(Isosurface& surface);
 
+extern Test_Counters isosurface_counters;
+
 bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits);
 
 } // namespace halcyra

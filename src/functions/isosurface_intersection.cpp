@@ -7,7 +7,13 @@
 #include "geometry/sphere.h"
 
 namespace halcyra {
+
+Test_Counters isosurface_counters{"Isosurface", 2301};
+
 namespace {
+
+Test_Counters isosurface_bound_counters{"Isosurface Bound", 2300};
+Test_Counters isosurface_cache_counters{"Isosurface Cache", 2302};
 
 // In units of the accuracy
 constexpr double ON_SURFACE_DISTANCE = 4; ///< a ray that starts this near the surface starts on it
@@ -113,12 +119,12 @@ bool Ray_Search::run(const Passage& passage)
     if (closed && starts_within && value_at(passage.exit) < 0)
         report(passage.exit, passage.exit_wall);
 
-    count(Counter::Isosurface_Tests);
+    count(isosurface_counters.tests);
     if (surface.method == Search_Method::Roots)
         search_roots(*span);
     else
         search_intervals(*span);
-    return counted(Counter::Isosurface_Hits, found);
+    return counted(isosurface_counters.hits, found);
 }
 
 bool Ray_Search::report(double depth, int wall)
@@ -191,10 +197,10 @@ bool Ray_Search::cache_rules_out(const Depth_Span& span) const
     const auto& empty = surface.cache;
     if (!empty)
         return false;
-    count(Counter::Isosurface_Cache_Tests);
+    count(isosurface_cache_counters.tests);
     const double shift = std::sqrt(std::max(length_squared(local.at(span.entry) - empty->start),
                                             length_squared(local.at(span.exit) - empty->end)));
-    return counted(Counter::Isosurface_Cache_Hits, empty->Min_Value - function.max_gradient * shift > 0);
+    return counted(isosurface_cache_counters.hits, empty->Min_Value - function.max_gradient * shift > 0);
 }
 
 std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
@@ -298,10 +304,10 @@ void Ray_Search::search_segment(const Segment& segment)
 
 bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits)
 {
-    count(Counter::Isosurface_Bound_Tests);
+    count(isosurface_bound_counters.tests);
     const Line local = to_object_space(ray, surface.Trans);
     const auto passage = pass_container(surface, local);
-    return counted(Counter::Isosurface_Bound_Hits, passage.has_value())
+    return counted(isosurface_bound_counters.hits, passage.has_value())
         && Ray_Search(surface, ray, local, hits).run(*passage);
 }
 

@@ -8,6 +8,9 @@
 namespace halcyra {
 namespace {
 
+Test_Counters parametric_box_counters{"Parametric Box", 2400};
+Test_Counters parametric_counters{"Parametric", 2401};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 
 /// In units of the accuracy: a ray from within the container may start on the surface, and ignores this much.
@@ -67,13 +70,13 @@ struct Piece_Search {
 
 bool All_Parametric_Intersections(const Parametric& surface, const Ray& ray, Istack& hits)
 {
-    count(Counter::Parametric_Box_Tests);
+    count(parametric_box_counters.tests);
     const Line local = to_object_space(ray, surface.Trans);
     std::optional<Depth_Span> span = intersect_box(local, surface.container);
-    if (!counted(Counter::Parametric_Box_Hits, span.has_value()))
+    if (!counted(parametric_box_counters.hits, span.has_value()))
         return false;
 
-    count(Counter::Parametric_Tests);
+    count(parametric_counters.tests);
     if (span->entry == span->exit)
         span->entry = 0;
     if (surface.container.contains(local.Initial))
@@ -85,7 +88,7 @@ bool All_Parametric_Intersections(const Parametric& surface, const Ray& ray, Ist
     search.visit(surface.parameters);
     const double depth = search.best;
     const auto [u, v] = search.best_parameters;
-    return counted(Counter::Parametric_Hits, depth < span->exit)
+    return counted(parametric_counters.hits, depth < span->exit)
         && push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &surface, .d1 = u, .d2 = v});
 }
 
@@ -128,6 +131,7 @@ constexpr Shape_Methods<Parametric> PARAMETRIC_METHODS{
         [](const Intersection& hit) {
             return UV_Vect{hit.d1, hit.d2};
         },
+    .Counters = &parametric_counters,
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters box_counters{"Box", 400};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double LEAST_DEPTH = 1e-6;
 
@@ -69,14 +71,14 @@ Extent corners(const Box& box)
 
 bool All_Box_Intersections(const Box& box, const Ray& ray, Istack& hits)
 {
-    count(Counter::Box_Tests);
+    count(box_counters.tests);
     const auto span = intersect_box(to_object_space(ray, box.Trans), corners(box));
     if (!span)
         return false;
 
     const bool enters = span->entry > LEAST_DEPTH && push_unless_clipped(hits, box, ray, span->entry, span->entry_side);
     const bool leaves = push_unless_clipped(hits, box, ray, span->exit, span->exit_side);
-    return counted(Counter::Box_Hits, enters || leaves);
+    return counted(box_counters.hits, enters || leaves);
 }
 
 bool Inside_Box(const Box& box, const Vector& point)
@@ -133,6 +135,7 @@ constexpr Shape_Methods<Box> BOX_METHODS{
     .Translate = move_corners,
     .Scale = move_corners,
     .Transform = compose_transform<Compute_Box_BBox>,
+    .Counters = &box_counters,
 };
 
 } // namespace

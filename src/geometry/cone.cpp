@@ -6,6 +6,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters cone_counters{"Cone/Cylinder", 500};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double SURFACE_TOLERANCE = 1e-10;
 constexpr double LEAST_LENGTH = 1e-10;
@@ -53,7 +55,7 @@ bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Istack& hits)
 {
     if (cone.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Cone_Tests);
+    count(cone_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, cone.Trans);
 
     bool met = false, found = false;
@@ -77,7 +79,7 @@ bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Istack& hits)
         cross_cap(1, APEX_CAP);
         cross_cap(cone.dist, BASE_CAP);
     }
-    count(Counter::Cone_Hits, met);
+    count(cone_counters.hits, met);
     return found;
 }
 
@@ -112,6 +114,7 @@ constexpr Shape_Methods<Cone> CONE_METHODS{
     .Inside = Inside_Cone,
     .Normal = Cone_Normal,
     .Transform = compose_transform<Compute_Cone_BBox>,
+    .Counters = &cone_counters,
 };
 
 /// The unit shape, stretched from `origin` along the unit vector `axis`.

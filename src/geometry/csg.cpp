@@ -12,6 +12,10 @@
 namespace halcyra {
 namespace {
 
+Test_Counters csg_intersection_counters{"CSG Intersection", 600};
+Test_Counters csg_merge_counters{"CSG Merge", 601};
+Test_Counters csg_union_counters{"CSG Union", 602};
+
 bool push_child_hits(const Object& child, const Ray& ray, Istack& hits)
 {
     return (child.Bound.empty() || Ray_In_Bound(ray, child.Bound))
@@ -47,7 +51,7 @@ bool all_siblings_say(bool inside, const CSG& csg, const Object& child, const Ve
 
 bool All_CSG_Union_Intersections(const CSG& csg, const Ray& ray, Istack& hits)
 {
-    count(Counter::CSG_Union_Tests);
+    count(csg_union_counters.tests);
     bool found = false;
     if (csg.Clip.empty())
         for (const auto& child : csg.Children)
@@ -55,25 +59,25 @@ bool All_CSG_Union_Intersections(const CSG& csg, const Ray& ray, Istack& hits)
     else
         found = push_chosen_hits(csg, ray, hits,
                                  [&](const Vector& point, const Object&) { return Point_In_Clip(point, csg.Clip); });
-    return counted(Counter::CSG_Union_Hits, found);
+    return counted(csg_union_counters.hits, found);
 }
 
 bool All_CSG_Merge_Intersections(const CSG& csg, const Ray& ray, Istack& hits)
 {
-    count(Counter::CSG_Merge_Tests);
+    count(csg_merge_counters.tests);
     const auto is_surface = [&](const Vector& point, const Object& child) {
         return Point_In_Clip(point, csg.Clip) && all_siblings_say(false, csg, child, point);
     };
-    return counted(Counter::CSG_Merge_Hits, push_chosen_hits(csg, ray, hits, is_surface));
+    return counted(csg_merge_counters.hits, push_chosen_hits(csg, ray, hits, is_surface));
 }
 
 bool All_CSG_Intersection_Intersections(const CSG& csg, const Ray& ray, Istack& hits)
 {
-    count(Counter::CSG_Intersection_Tests);
+    count(csg_intersection_counters.tests);
     const auto is_surface = [&](const Vector& point, const Object& child) {
         return all_siblings_say(true, csg, child, point) && Point_In_Clip(point, csg.Clip);
     };
-    return counted(Counter::CSG_Intersection_Hits, push_chosen_hits(csg, ray, hits, is_surface));
+    return counted(csg_intersection_counters.hits, push_chosen_hits(csg, ray, hits, is_surface));
 }
 
 bool Inside_CSG_Union(const CSG& csg, const Vector& point)
@@ -142,7 +146,7 @@ void Invert_CSG(CSG& csg)
     invert_with_children(csg);
 }
 
-template <auto All_Intersections, auto Inside>
+template <auto All_Intersections, auto Inside, Test_Counters& COUNTERS>
 constexpr Shape_Methods<CSG> CSG_METHODS{
     .All_Intersections = All_Intersections,
     .Inside = Inside,
@@ -152,6 +156,7 @@ constexpr Shape_Methods<CSG> CSG_METHODS{
     .Scale = move_children<Scale_Object>,
     .Transform = Transform_CSG,
     .Invert = Invert_CSG,
+    .Counters = &COUNTERS,
 };
 
 Extent intersection_extent(CSG& csg)
@@ -181,11 +186,11 @@ Extent union_extent(const CSG& csg)
 } // namespace
 
 constinit const Method_Table CSG_Union_Methods =
-    method_table<CSG_METHODS<All_CSG_Union_Intersections, Inside_CSG_Union>>();
+    method_table<CSG_METHODS<All_CSG_Union_Intersections, Inside_CSG_Union, csg_union_counters>>();
 constinit const Method_Table CSG_Merge_Methods =
-    method_table<CSG_METHODS<All_CSG_Merge_Intersections, Inside_CSG_Union>>();
+    method_table<CSG_METHODS<All_CSG_Merge_Intersections, Inside_CSG_Union, csg_merge_counters>>();
 constinit const Method_Table CSG_Intersection_Methods =
-    method_table<CSG_METHODS<All_CSG_Intersection_Intersections, Inside_CSG_Intersection>>();
+    method_table<CSG_METHODS<All_CSG_Intersection_Intersections, Inside_CSG_Intersection, csg_intersection_counters>>();
 
 Owned<CSG> Create_CSG_Union()
 {

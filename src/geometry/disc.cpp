@@ -5,6 +5,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters disc_counters{"Disc", 700};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr Open_Range DEPTH_WINDOW{1e-3, MAX_DISTANCE};
 constexpr double BBOX_HALF_THICKNESS = 1e-3;
@@ -27,9 +29,9 @@ bool All_Disc_Intersections(const Disc& disc, const Ray& ray, Istack& hits)
 {
     if (disc.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Disc_Tests);
+    count(disc_counters.tests);
     const auto depth = intersect_disc(disc, ray);
-    return counted(Counter::Disc_Hits, depth && DEPTH_WINDOW.contains(*depth))
+    return counted(disc_counters.hits, depth && DEPTH_WINDOW.contains(*depth))
         && push_unless_clipped(hits, disc, ray, *depth);
 }
 
@@ -61,6 +63,7 @@ constexpr Shape_Methods<Disc> DISC_METHODS{
     .Inside = Inside_Disc,
     .Normal = Disc_Normal,
     .Transform = Transform_Disc,
+    .Counters = &disc_counters,
 };
 
 } // namespace

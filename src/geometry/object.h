@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/bit_set.h"
+#include "core/counters.h"
 #include "core/owners.h"
 #include "core/transform.h"
 #include "geometry/bounding_box.h"
@@ -82,6 +83,9 @@ struct Method_Table {
     void (*Collect_Textures)(const Object&, const Intersection&, Weighted_Textures&);
     /// Where an image of map type 8 is read. Null for every kind whose UVCoord serves for that too.
     UV_Vect (*Image_Coordinates)(const Intersection&);
+    /// Where All_Intersections counts its tests, under the kind's name in the statistics; null for a kind that counts
+    /// none.
+    Test_Counters* Counters;
 };
 
 /// An Owned<Object> holds an object of any kind, and copies and destroys the whole of it.

@@ -5,6 +5,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters plane_counters{"Plane", 1200};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double INSIDE_TOLERANCE = 1e-10;
 constexpr double AXIS_TOLERANCE = 1e-10;
@@ -18,13 +20,13 @@ double height_above(const Plane& plane, const Vector& point)
 
 bool All_Plane_Intersections(const Plane& plane, const Ray& ray, Istack& hits)
 {
-    count(Counter::Plane_Tests);
+    count(plane_counters.tests);
     const Line local = to_object_space(ray, plane.Trans);
     const double climb = dot(plane.Normal_Vector, local.Direction);
     if (std::abs(climb) < PARALLEL_TOLERANCE)
         return false;
     const double depth = -height_above(plane, local.Initial) / climb;
-    return counted(Counter::Plane_Hits, DEPTH_WINDOW.contains(depth)) && push_unless_clipped(hits, plane, ray, depth);
+    return counted(plane_counters.hits, DEPTH_WINDOW.contains(depth)) && push_unless_clipped(hits, plane, ray, depth);
 }
 
 bool Inside_Plane(const Plane& plane, const Vector& point)
@@ -84,6 +86,7 @@ constexpr Shape_Methods<Plane> PLANE_METHODS{
     .Scale = move_plane,
     .Transform = compose_transform<Compute_Plane_BBox>,
     .Invert = Invert_Plane,
+    .Counters = &plane_counters,
 };
 
 /// The huge box, cut off at the plane when that is perpendicular to an axis.

@@ -8,6 +8,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters poly_counters{"Quartic/Poly", 1600};
+
 constexpr double LEAST_DISTANCE = 1e-4; ///< in the poly's own space
 constexpr double INSIDE_TOLERANCE = 1e-4;
 constexpr double LEAST_QUADRATIC_COEFFICIENT = 1e-20;
@@ -85,10 +87,10 @@ Roots intersect_poly(const Poly& poly, const Line& line)
 
 bool All_Poly_Intersections(const Poly& poly, const Ray& ray, Istack& hits)
 {
-    count(Counter::Poly_Tests);
+    count(poly_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, poly.Trans);
     const Roots roots = intersect_poly(poly, local);
-    count(Counter::Poly_Hits, !roots.empty());
+    count(poly_counters.hits, !roots.empty());
 
     bool found = false;
     for (const double& root : roots) {
@@ -136,6 +138,7 @@ constexpr Shape_Methods<Poly> POLY_METHODS{
     .Inside = Inside_Poly,
     .Normal = Poly_Normal,
     .Transform = compose_transform<Compute_Poly_BBox>,
+    .Counters = &poly_counters,
 };
 
 } // namespace

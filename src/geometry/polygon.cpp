@@ -8,6 +8,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters polygon_counters{"Polygon", 1300};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double PLANARITY_TOLERANCE = 1e-10;
 constexpr double LEAST_SQUARED_SPAN = 1e-10;
@@ -36,7 +38,7 @@ bool All_Polygon_Intersections(const Polygon& polygon, const Ray& ray, Istack& h
 {
     if (polygon.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Polygon_Tests);
+    count(polygon_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, polygon.Trans);
     if (std::abs(local.Direction.z) < PARALLEL_TOLERANCE)
         return false;
@@ -44,7 +46,7 @@ bool All_Polygon_Intersections(const Polygon& polygon, const Ray& ray, Istack& h
     const double distance = -local.Initial.z / local.Direction.z;
     const Vector point = local.at(distance);
     return DEPTH_WINDOW.contains(distance)
-        && counted(Counter::Polygon_Hits, in_polygon(*polygon.Points, {point.x, point.y}))
+        && counted(polygon_counters.hits, in_polygon(*polygon.Points, {point.x, point.y}))
         && push_unless_clipped(hits, polygon, ray, distance / local.stretch);
 }
 
@@ -78,6 +80,7 @@ constexpr Shape_Methods<Polygon> POLYGON_METHODS{
     .Normal = Polygon_Normal,
     .Transform = Transform_Polygon,
     .Invert = ignore_inversion,
+    .Counters = &polygon_counters,
 };
 
 /// Three perpendicular unit vectors.

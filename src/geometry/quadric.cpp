@@ -6,6 +6,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters quadric_counters{"Quadric", 1500};
+
 constexpr Open_Range DEPTH_WINDOW{1e-3, MAX_DISTANCE};
 constexpr double NEGLIGIBLE_TERM = 1e-10;
 
@@ -46,9 +48,9 @@ std::optional<std::array<double, 2>> intersect_quadric(const Quadric& quadric, c
 
 bool All_Quadric_Intersections(const Quadric& quadric, const Ray& ray, Istack& hits)
 {
-    count(Counter::Quadric_Tests);
+    count(quadric_counters.tests);
     const auto depths = intersect_quadric(quadric, ray);
-    return counted(Counter::Quadric_Hits, depths.has_value()) && push_depths(hits, quadric, ray, *depths, DEPTH_WINDOW);
+    return counted(quadric_counters.hits, depths.has_value()) && push_depths(hits, quadric, ray, *depths, DEPTH_WINDOW);
 }
 
 bool Inside_Quadric(const Quadric& quadric, const Vector& point)
@@ -105,6 +107,7 @@ constexpr Shape_Methods<Quadric> QUADRIC_METHODS{
     .Normal = Quadric_Normal,
     .Transform = Transform_Quadric,
     .Invert = Invert_Quadric,
+    .Counters = &quadric_counters,
 };
 
 double significant(double term)

@@ -134,6 +134,7 @@ struct Shape_Methods {
     void (*Invert)(Shape&) = toggle_inversion<Shape>;
     void (*Collect_Textures)(const Shape&, const Intersection&, Weighted_Textures&) = no_textures_of_parts<Shape>;
     UV_Vect (*Image_Coordinates)(const Intersection&) = nullptr;
+    Test_Counters* Counters = nullptr;
 };
 
 /// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.
@@ -163,6 +164,7 @@ constexpr Method_Table method_table()
         [](Object* object) { Ownership<Shape>::destroy(static_cast<Shape*>(object)); },
         on_shape<Shape, METHODS.Collect_Textures>,
         METHODS.Image_Coordinates,
+        METHODS.Counters,
     };
 }
 

@@ -3,6 +3,9 @@
 #include "geometry/shape.h"
 
 namespace halcyra {
+
+Test_Counters sphere_counters{"Sphere", 1700};
+
 namespace {
 
 /// An ellipsoid applies it in its own space.
@@ -95,6 +98,7 @@ constexpr Shape_Methods<Sphere> SPHERE_METHODS{
     .Rotate = move_center,
     .Scale = Scale_Sphere,
     .Transform = Transform_Sphere,
+    .Counters = &sphere_counters,
 };
 
 constexpr Shape_Methods<Sphere> ELLIPSOID_METHODS{
@@ -103,6 +107,7 @@ constexpr Shape_Methods<Sphere> ELLIPSOID_METHODS{
     .Normal = Ellipsoid_Normal,
     .UVCoord = Sphere_UVCoord,
     .Transform = Transform_Sphere,
+    .Counters = &sphere_counters,
 };
 
 } // namespace

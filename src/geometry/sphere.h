@@ -7,6 +7,7 @@ namespace halcyra {
 
 extern const Method_Table Sphere_Methods;
 extern const Method_Table Ellipsoid_Methods;
+extern Test_Counters sphere_counters;
 
 /// A sphere in world space, until an uneven scale or a general transform makes it an ellipsoid: a sphere in a space of
 /// its own.
@@ -37,9 +38,9 @@ inline std::optional<Depth_Span> sphere_span(const Line& line, const Vector& cen
 /// The same, counted as a sphere test.
 inline std::optional<Depth_Span> intersect_sphere(const Line& line, const Vector& center, double radius_squared)
 {
-    count(Counter::Sphere_Tests);
+    count(sphere_counters.tests);
     const auto span = sphere_span(line, center, radius_squared);
-    count(Counter::Sphere_Hits, span.has_value());
+    count(sphere_counters.hits, span.has_value());
     return span;
 }
 

@@ -11,6 +11,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters superellipsoid_counters{"Superellipsoid", 1800};
+
 constexpr double ZERO_TOLERANCE = 1e-10;
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr Open_Range DEPTH_WINDOW{1e-4, MAX_DISTANCE};
@@ -228,7 +230,7 @@ bool All_Superellipsoid_Intersections(const Superellipsoid& shape, const Ray& ra
 {
     if (shape.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Superellipsoid_Tests);
+    count(superellipsoid_counters.tests);
     if (passes_clear_of_origin(to_object_space(ray, shape.Trans), length_squared(uniform_vector(1))))
         return false;
     const Unit_Line local = to_unit_object_space(ray, shape.Trans);
@@ -251,7 +253,7 @@ bool All_Superellipsoid_Intersections(const Superellipsoid& shape, const Ray& ra
         const Sample next = profile.at(cuts.distances()[i]);
         done = search_interval(profile, std::exchange(previous, next), next, take);
     }
-    return counted(Counter::Superellipsoid_Hits, found);
+    return counted(superellipsoid_counters.hits, found);
 }
 
 bool Inside_Superellipsoid(const Superellipsoid& shape, const Vector& point)
@@ -285,6 +287,7 @@ constexpr Shape_Methods<Superellipsoid> SUPERELLIPSOID_METHODS{
     .Inside = Inside_Superellipsoid,
     .Normal = Superellipsoid_Normal,
     .Transform = compose_transform<Compute_Superellipsoid_BBox>,
+    .Counters = &superellipsoid_counters,
 };
 
 } // namespace

@@ -9,6 +9,9 @@
 namespace halcyra {
 namespace {
 
+Test_Counters torus_counters{"Torus", 2000};
+Test_Counters torus_bound_counters{"Torus Bound", 2001};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double AXIS_TOLERANCE = 1e-10;
 constexpr double ROOT_TOLERANCE = 1e-4;
@@ -71,12 +74,12 @@ bool All_Torus_Intersections(const Torus& torus, const Ray& ray, Istack& hits)
 {
     if (torus.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Torus_Tests);
-    count(Counter::Torus_Bound_Tests);
+    count(torus_counters.tests);
+    count(torus_bound_counters.tests);
     if (passes_clear_of_origin(to_object_space(ray, torus.Trans), sqr(torus.R + torus.r) + sqr(torus.r)))
         return false;
     const Unit_Line local = to_unit_object_space(ray, torus.Trans);
-    if (!counted(Counter::Torus_Bound_Hits, torus_bound_test(torus, local)))
+    if (!counted(torus_bound_counters.hits, torus_bound_test(torus, local)))
         return false;
 
     // The quartic loses digits with the fourth power of the distance, so it is set up from just outside the torus.
@@ -85,7 +88,7 @@ bool All_Torus_Intersections(const Torus& torus, const Ray& ray, Istack& hits)
     for (double& depth : depths)
         depth = (head_start + depth) / local.stretch;
     std::ranges::reverse(depths);
-    return counted(Counter::Torus_Hits, !depths.empty()) && push_depths(hits, torus, ray, depths, DEPTH_WINDOW);
+    return counted(torus_counters.hits, !depths.empty()) && push_depths(hits, torus, ray, depths, DEPTH_WINDOW);
 }
 
 bool Inside_Torus(const Torus& torus, const Vector& point)
@@ -115,6 +118,7 @@ constexpr Shape_Methods<Torus> TORUS_METHODS{
     .Inside = Inside_Torus,
     .Normal = Torus_Normal,
     .Transform = compose_transform<Compute_Torus_BBox>,
+    .Counters = &torus_counters,
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters triangle_counters{"Triangle", 2100};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double BBOX_MARGIN = 1e-10;
 constexpr Closed_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
@@ -17,12 +19,12 @@ bool covers(const Triangle& triangle, const Vector& point)
 template <class Shape>
 bool All_Triangle_Intersections(const Shape& triangle, const Ray& ray, Istack& hits)
 {
-    count(Counter::Triangle_Tests);
+    count(triangle_counters.tests);
     const double climb = dot(triangle.Normal_Vector, ray.Direction);
     if (triangle.Flags.has(DEGENERATE_FLAG) || std::abs(climb) < PARALLEL_TOLERANCE)
         return false;
     const double depth = -(dot(triangle.Normal_Vector, ray.Initial) + triangle.Distance) / climb;
-    return counted(Counter::Triangle_Hits, DEPTH_WINDOW.contains(depth) && covers(triangle, ray.at(depth)))
+    return counted(triangle_counters.hits, DEPTH_WINDOW.contains(depth) && covers(triangle, ray.at(depth)))
         && push_unless_clipped(hits, triangle, ray, depth);
 }
 
@@ -114,6 +116,7 @@ constexpr Shape_Methods<Triangle> TRIANGLE_METHODS{
     .Normal = Triangle_Normal,
     .Transform = Transform_Triangle,
     .Invert = ignore_inversion,
+    .Counters = &triangle_counters,
 };
 
 constexpr Shape_Methods<Smooth_Triangle> SMOOTH_TRIANGLE_METHODS{
@@ -122,6 +125,7 @@ constexpr Shape_Methods<Smooth_Triangle> SMOOTH_TRIANGLE_METHODS{
     .Normal = Smooth_Triangle_Normal,
     .Transform = Transform_Smooth_Triangle,
     .Invert = ignore_inversion,
+    .Counters = &triangle_counters,
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters bezier_patch_counters{"Bezier Patch", 200};
+
 bool Inside_Trims(const Bezier_Patch& patch, const UV_Vect& parameters)
 {
     return std::ranges::all_of(patch.Trims, [&](const auto& trim) { return trim_keeps(*trim, parameters); });
@@ -23,8 +25,8 @@ bool All_Bezier_Patch_Intersections(const Bezier_Patch& patch, const Ray& ray, I
                     {.Depth = crossing.depth, .IPoint = ray.at(crossing.depth), .INormal = normal, .Object = &patch});
         return true;
     };
-    count(Counter::Bezier_Patch_Tests);
-    return counted(Counter::Bezier_Patch_Hits, clip_patch(patch.Net, ray, patch.Accuracy, leading, std::cref(record)));
+    count(bezier_patch_counters.tests);
+    return counted(bezier_patch_counters.hits, clip_patch(patch.Net, ray, patch.Accuracy, leading, std::cref(record)));
 }
 
 Vector Bezier_Patch_Normal(const Bezier_Patch&, const Intersection& hit)
@@ -44,6 +46,7 @@ constexpr Shape_Methods<Bezier_Patch> BEZIER_PATCH_METHODS{
     .Normal = Bezier_Patch_Normal,
     .Transform = Transform_Bezier_Patch,
     .Invert = ignore_inversion<Bezier_Patch>,
+    .Counters = &bezier_patch_counters,
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters bicubic_patch_counters{"Bicubic Patch", 100};
+
 bool Bezier_Clip_Patch_Intersections(const Bicubic_Patch& patch, const Ray& ray, Istack& hits)
 {
     const auto record = [&](const Patch_Crossing& crossing) {
@@ -17,9 +19,9 @@ bool Bezier_Clip_Patch_Intersections(const Bicubic_Patch& patch, const Ray& ray,
 
 bool All_Bicubic_Patch_Intersections(const Bicubic_Patch& patch, const Ray& ray, Istack& hits)
 {
-    count(Counter::Bicubic_Patch_Tests);
+    count(bicubic_patch_counters.tests);
     const auto method = uses_clipping(patch.Patch_Type) ? Bezier_Clip_Patch_Intersections : split_patch_intersections;
-    return counted(Counter::Bicubic_Patch_Hits, method(patch, ray, hits));
+    return counted(bicubic_patch_counters.hits, method(patch, ray, hits));
 }
 
 Vector Bicubic_Patch_Normal(const Bicubic_Patch&, const Intersection& hit)
@@ -45,6 +47,7 @@ constexpr Shape_Methods<Bicubic_Patch> BICUBIC_PATCH_METHODS{
     .UVCoord = Bicubic_Patch_UVCoord,
     .Transform = Transform_Bicubic_Patch,
     .Invert = ignore_inversion<Bicubic_Patch>,
+    .Counters = &bicubic_patch_counters,
 };
 
 } // namespace

@@ -8,6 +8,10 @@
 namespace halcyra {
 namespace {
 
+Test_Counters blob_counters{"Blob", 300};
+Test_Counters blob_component_counters{"Blob Component", 301};
+Test_Counters blob_bound_counters{"Blob Bound", 302};
+
 constexpr Open_Range DEPTH_WINDOW{0.01, MAX_DISTANCE};
 constexpr double INSIDE_TOLERANCE = 1e-6;
 constexpr double ZERO_ROOT_TOLERANCE = 1e-11;
@@ -55,14 +59,14 @@ void Collect_Blob_Intervals(const Blob_Data& data, const Line& line)
     work.Intervals.clear();
     const auto meets = [&](const Sphere_Tree_Node& node) {
         const Vector to_centre = node.Centre - line.Initial;
-        count(Counter::Blob_Bound_Tests);
+        count(blob_bound_counters.tests);
         const double nearest = std::max(dot(to_centre, line.Direction), 0.0); // what lies behind the start is not met
-        return counted(Counter::Blob_Bound_Hits, length_squared(to_centre) - sqr(nearest) <= node.Radius2);
+        return counted(blob_bound_counters.hits, length_squared(to_centre) - sqr(nearest) <= node.Radius2);
     };
     visit_elements(data, meets, [&](const Blob_Element& element) {
-        count(Counter::Blob_Component_Tests);
+        count(blob_component_counters.tests);
         const auto span = Element_Span(element, line, DEPTH_WINDOW.low);
-        if (!counted(Counter::Blob_Component_Hits, span.has_value()))
+        if (!counted(blob_component_counters.hits, span.has_value()))
             return;
         const auto index = static_cast<std::uint32_t>(work.met.size());
         work.met.push_back({&element, {}});
@@ -146,7 +150,7 @@ private:
 
 bool All_Blob_Intersections(const Blob& blob, const Ray& ray, Istack& hits)
 {
-    count(Counter::Blob_Tests);
+    count(blob_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, blob.Trans);
     Collect_Blob_Intervals(*blob.Data, local);
     const std::span<const Blob_Span_Event> events = work.Intervals;
@@ -161,7 +165,7 @@ bool All_Blob_Intersections(const Blob& blob, const Ray& ray, Istack& hits)
             found |= DEPTH_WINDOW.contains(depth) && push_unless_clipped(hits, blob, ray, depth);
         }
     }
-    return counted(Counter::Blob_Hits, found);
+    return counted(blob_counters.hits, found);
 }
 
 bool Inside_Blob(const Blob& blob, const Vector& point)
@@ -214,6 +218,7 @@ constexpr Shape_Methods<Blob> BLOB_METHODS{
     .Normal = Blob_Normal,
     .Transform = Transform_Blob,
     .Collect_Textures = Collect_Blob_Textures,
+    .Counters = &blob_counters,
 };
 
 } // namespace

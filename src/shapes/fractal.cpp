@@ -8,6 +8,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters fractal_counters{"Fractal", 800};
+
 /// To which the surface is found. A hit lies this close to it, on the inside.
 constexpr double RESOLUTION = 1e-7;
 
@@ -73,7 +75,7 @@ Vector surface_normal(const Fractal& fractal, const Vector& point)
 
 bool All_Fractal_Intersections(const Fractal& fractal, const Ray& ray, Istack& hits)
 {
-    count(Counter::Fractal_Tests);
+    count(fractal_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, fractal.Trans);
     const auto span = intersect_sphere(local, {}, fractal.set.Bailout);
     if (!span)
@@ -97,7 +99,7 @@ bool All_Fractal_Intersections(const Fractal& fractal, const Ray& ray, Istack& h
                                       .Object = &fractal});
         return found && !fractal.Type.has(CHILD_OBJECT);
     });
-    return counted(Counter::Fractal_Hits, found);
+    return counted(fractal_counters.hits, found);
 }
 
 bool Inside_Fractal(const Fractal& fractal, const Vector& point)
@@ -131,6 +133,7 @@ constexpr Shape_Methods<Fractal> FRACTAL_METHODS{
     .Inside = Inside_Fractal,
     .Normal = Fractal_Normal,
     .Transform = compose_transform<Compute_Fractal_BBox>,
+    .Counters = &fractal_counters,
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters glyph_counters{"True Type Font", 2200};
+
 constexpr double LEAST_DEPTH = 1e-6;
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double LINEAR_TOLERANCE = 1e-20;
@@ -125,7 +127,7 @@ void intersect_sides(const Glyph& glyph, const Line& line, const Report& report)
 
 bool All_Glyph_Intersections(const Glyph& glyph, const Ray& ray, Istack& hits)
 {
-    count(Counter::TrueType_Tests);
+    count(glyph_counters.tests);
     const Line local = to_object_space(ray, glyph.Trans);
     if (const auto [entry, exit] = slab_span(glyph.Own_Box, init_ray_info(local)); exit < std::max(entry, 0.0))
         return false;
@@ -138,7 +140,7 @@ bool All_Glyph_Intersections(const Glyph& glyph, const Ray& ray, Istack& hits)
     };
     intersect_faces(glyph, local, report);
     intersect_sides(glyph, local, report);
-    return counted(Counter::TrueType_Hits, found);
+    return counted(glyph_counters.hits, found);
 }
 
 bool Inside_Glyph(const Glyph& glyph, const Vector& point)
@@ -170,6 +172,7 @@ constexpr Shape_Methods<Glyph> GLYPH_METHODS{
     .Inside = Inside_Glyph,
     .Normal = Glyph_Normal,
     .Transform = compose_transform<Compute_Glyph_BBox>,
+    .Counters = &glyph_counters,
 };
 
 } // namespace

@@ -7,6 +7,12 @@
 namespace halcyra {
 namespace {
 
+Test_Counters hfield_counters{"Height Field", 900};
+Test_Counters hfield_box_counters{"Height Field Box", 901};
+Test_Counters hfield_triangle_counters{"Height Field Triangle", 902};
+Test_Counters hfield_block_counters{"Height Field Block", 903};
+Test_Counters hfield_cell_counters{"Height Field Cell", 904};
+
 constexpr double FULL_HEIGHT = 65536;
 constexpr double HEIGHT_MARGIN = 1e-3;
 constexpr double NEAREST_DEPTH = 1e-10;
@@ -79,7 +85,7 @@ struct Field_Search {
 
     void intersect_triangle(int x, int z, const Cell& cell, Cell_Half half)
     {
-        count(Counter::HField_Triangle_Tests);
+        count(hfield_triangle_counters.tests);
         const Vector normal = cell.normal(half);
         const double approach = dot(normal, line.Direction);
         if (std::abs(approach) <= PARALLEL_TOLERANCE)
@@ -87,7 +93,7 @@ struct Field_Search {
 
         const Line local{from_grid_point(line.Initial, x, z), line.Direction};
         const double depth = dot(normal, cell.corner(half) - local.Initial) / approach;
-        if (counted(Counter::HField_Triangle_Hits, depths.contains(depth) && half_covers(half, local.at(depth))))
+        if (counted(hfield_triangle_counters.hits, depths.contains(depth) && half_covers(half, local.at(depth))))
             found |= push_unless_clipped(hits,
                                          {.Depth = depth,
                                           .IPoint = ray.at(depth),
@@ -99,11 +105,11 @@ struct Field_Search {
 
     void intersect_hf_cell(int x, int z, const Closed_Range& ray_heights)
     {
-        count(Counter::HField_Cell_Tests);
+        count(hfield_cell_counters.tests);
         const Cell cell = cell_at(grid, x, z);
         const bool meets_near = overlap(range_of(cell.h00, cell.h10, cell.h01), ray_heights);
         const bool meets_far = overlap(range_of(cell.h11, cell.h10, cell.h01), ray_heights);
-        count(Counter::HField_Cell_Hits, meets_near || meets_far);
+        count(hfield_cell_counters.hits, meets_near || meets_far);
         if (meets_near)
             intersect_triangle(x, z, cell, NEAR_HALF);
         if (meets_far)
@@ -127,10 +133,10 @@ struct Field_Search {
         const Grid_Strips columns{0, along_x.blocks() - 1, 1.0 * along_x.cells_per_block};
         const Grid_Strips rows{0, along_z.blocks() - 1, 1.0 * along_z.cells_per_block};
         return walk_grid(line, span, columns, rows, [&](int x, int z, const Depth_Span& over_block) {
-            count(Counter::HField_Block_Tests);
+            count(hfield_block_counters.tests);
             const Height_Range& block = grid.block(x, z);
             const Closed_Range block_heights{1.0 * block.lowest, 1.0 * block.highest};
-            return counted(Counter::HField_Block_Hits, overlap(block_heights, heights_over(over_block)))
+            return counted(hfield_block_counters.hits, overlap(block_heights, heights_over(over_block)))
                 && dda_traversal(over_block, {along_x.first_cell(x), along_x.last_cell(x)},
                                  {along_z.first_cell(z), along_z.last_cell(z)});
         });
@@ -139,16 +145,16 @@ struct Field_Search {
 
 bool All_HField_Intersections(const HField& field, const Ray& ray, Istack& hits)
 {
-    count(Counter::HField_Tests);
-    count(Counter::HField_Box_Tests);
+    count(hfield_counters.tests);
+    count(hfield_box_counters.tests);
     const Line line = to_object_space(ray, field.Trans);
     const auto span = intersect_box(line, field.box);
-    if (!counted(Counter::HField_Box_Hits, span.has_value()))
+    if (!counted(hfield_box_counters.hits, span.has_value()))
         return false;
 
     Field_Search search{field, *field.Data, ray, hits, line, {std::max(span->entry, NEAREST_DEPTH), span->exit}};
     search.hf_block_traversal(*span);
-    return counted(Counter::HField_Hits, search.found);
+    return counted(hfield_counters.hits, search.found);
 }
 
 bool is_under_surface(const HField& field, const Vector& point)
@@ -208,6 +214,7 @@ constexpr Shape_Methods<HField> HFIELD_METHODS{
     .Inside = Inside_HField,
     .Normal = HField_Normal,
     .Transform = compose_transform<Compute_HField_BBox>,
+    .Counters = &hfield_counters,
 };
 
 } // namespace

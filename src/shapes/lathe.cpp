@@ -6,6 +6,9 @@
 namespace halcyra {
 namespace {
 
+Test_Counters lathe_counters{"Lathe", 1000};
+Test_Counters lathe_bound_counters{"Lathe Bound", 1001};
+
 // The roots of a band's equation come in pairs, which close up as a line becomes level.
 constexpr double SHALLOW_CLIMB = 0.1; ///< too close for the root solver, and for a height to tell a distance
 constexpr double LEVEL_CLIMB = 2e-4;  ///< too close to be told apart at all
@@ -66,8 +69,8 @@ void intersect_band(const Spline_Segment& segment, int index, Ring_Search& searc
 
 bool All_Lathe_Intersections(const Lathe& lathe, const Ray& ray, Istack& hits)
 {
-    count(Counter::Lathe_Tests);
-    count(Counter::Lathe_Bound_Tests);
+    count(lathe_counters.tests);
+    count(lathe_bound_counters.tests);
     const Lathe_Spline& profile = *lathe.Spline_Data;
     Ring_Search search(lathe, lathe.Trans, profile.BCyl, ray, hits);
     if (!search.comes_near())
@@ -78,8 +81,8 @@ bool All_Lathe_Intersections(const Lathe& lathe, const Ray& ray, Istack& hits)
         : lathe.Spline_Type == Spline_Kind::Quadratic                         ? intersect_band<2>
                                                                               : intersect_band<3>;
     const auto solve = [&](const BCyl_Hit& ring) { intersect(profile.Segment[ring.segment], ring.segment, search); };
-    count(Counter::Lathe_Bound_Hits, search.for_each_ring(solve));
-    return counted(Counter::Lathe_Hits, search.found());
+    count(lathe_bound_counters.hits, search.for_each_ring(solve));
+    return counted(lathe_counters.hits, search.found());
 }
 
 bool Inside_Lathe(const Lathe& lathe, const Vector& point)
@@ -119,6 +122,7 @@ constexpr Shape_Methods<Lathe> LATHE_METHODS{
     .Normal = Lathe_Normal,
     .UVCoord = Lathe_UVCoord,
     .Transform = compose_transform<Compute_Lathe_BBox>,
+    .Counters = &lathe_counters,
 };
 
 Shared<Lathe_Spline> Compute_Lathe(Spline_Kind kind, std::span<const UV_Vect> points)

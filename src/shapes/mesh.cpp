@@ -8,6 +8,8 @@
 namespace halcyra {
 namespace {
 
+Test_Counters mesh_counters{"Mesh", 1100};
+
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr Closed_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
@@ -111,7 +113,7 @@ void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, c
 
 bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
 {
-    count(Counter::Mesh_Tests);
+    count(mesh_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, mesh.Trans);
     bool found = false;
     const bool nearest_only = !mesh.Type.has(CHILD_OBJECT);
@@ -120,7 +122,7 @@ bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
         found |= kept;
         return kept && nearest_only;
     });
-    return counted(Counter::Mesh_Hits, found);
+    return counted(mesh_counters.hits, found);
 }
 
 /// A line from a point inside crosses the surface an odd number of times.
@@ -183,6 +185,7 @@ constexpr Shape_Methods<Mesh> MESH_METHODS{
     .Transform = Transform_Mesh,
     .Invert = ignore_inversion,
     .Collect_Textures = Collect_Mesh_Textures,
+    .Counters = &mesh_counters,
 };
 
 } // namespace

@@ -6,6 +6,9 @@
 namespace halcyra {
 namespace {
 
+Test_Counters prism_counters{"Prism", 1400};
+Test_Counters prism_bound_counters{"Prism Bound", 1401};
+
 enum Prism_Part { BOTTOM_CAP = 1, TOP_CAP, SIDE };
 
 constexpr Open_Range DEPTH_WINDOW{1e-4, MAX_DISTANCE};
@@ -56,9 +59,9 @@ bool may_meet_side(const Prism& prism, const Line& ray, const Spline_Segment& se
     const bool ahead = !leaves_behind(prism, ray, segment);
     if (is_conic(prism))
         return ahead;
-    count(Counter::Prism_Bound_Tests);
+    count(prism_bound_counters.tests);
     const bool is_cubic = prism.Spline_Type == Spline_Kind::Cubic || prism.Spline_Type == Spline_Kind::Bezier;
-    return counted(Counter::Prism_Bound_Hits, ahead && (!is_cubic || hits_segment_box(ray, segment)));
+    return counted(prism_bound_counters.hits, ahead && (!is_cubic || hits_segment_box(ray, segment)));
 }
 
 /// Whether a point lies within the cross-section at a height.
@@ -124,11 +127,11 @@ bool All_Prism_Intersections(const Prism& prism, const Ray& ray, Istack& hits)
 {
     if (prism.Flags.has(DEGENERATE_FLAG))
         return false;
-    count(Counter::Prism_Tests);
-    count(Counter::Prism_Bound_Tests);
+    count(prism_counters.tests);
+    count(prism_bound_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, prism.Trans);
     const bool level = std::abs(local.Direction.y) < PARALLEL_TOLERANCE;
-    if (!counted(Counter::Prism_Bound_Hits, !leaves_behind(prism, local, *prism.Spline_Data))
+    if (!counted(prism_bound_counters.hits, !leaves_behind(prism, local, *prism.Spline_Data))
         || (level && !prism.heights.contains(local.Initial.y)))
         return false;
 
@@ -143,7 +146,7 @@ bool All_Prism_Intersections(const Prism& prism, const Ray& ray, Istack& hits)
     if (!level && prism.Flags.has(CLOSED_FLAG))
         intersect_caps(prism, local, report);
     intersect_sides(prism, local, report);
-    count(Counter::Prism_Hits, met);
+    count(prism_counters.hits, met);
     return found;
 }
 
@@ -178,6 +181,7 @@ constexpr Shape_Methods<Prism> PRISM_METHODS{
     .Inside = Inside_Prism,
     .Normal = Prism_Normal,
     .Transform = compose_transform<Compute_Prism_BBox>,
+    .Counters = &prism_counters,
 };
 
 /// Makes `point` equal to `start` if it nearly is.

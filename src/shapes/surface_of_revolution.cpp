@@ -7,6 +7,9 @@
 namespace halcyra {
 namespace {
 
+Test_Counters sor_counters{"Surface of Revolution", 1900};
+Test_Counters sor_bound_counters{"Surface of Rev. Bound", 1901};
+
 enum Sor_Part { BASE_DISC = 1, CAP_DISC, SIDE };
 
 constexpr double LEAST_DISC_RADIUS_SQUARED = 1e-4;
@@ -44,8 +47,8 @@ void intersect_side(const Sor_Spline& profile, const BCyl_Hit& ring, Ring_Search
 
 bool All_Sor_Intersections(const Sor& sor, const Ray& ray, Istack& hits)
 {
-    count(Counter::Sor_Tests);
-    count(Counter::Sor_Bound_Tests);
+    count(sor_counters.tests);
+    count(sor_bound_counters.tests);
     const Sor_Spline& profile = *sor.Spline_Data;
     Ring_Search search(sor, sor.Trans, profile.BCyl, ray, hits);
     if (!search.comes_near())
@@ -57,8 +60,8 @@ bool All_Sor_Intersections(const Sor& sor, const Ray& ray, Istack& hits)
         intersect_disc(CAP_DISC, profile.BCyl.heights.high, profile.Cap_Radius_Squared, search);
     }
     const bool meets_ring = search.for_each_ring([&](const BCyl_Hit& ring) { intersect_side(profile, ring, search); });
-    count(Counter::Sor_Bound_Hits, meets_ring || search.found());
-    return counted(Counter::Sor_Hits, search.found());
+    count(sor_bound_counters.hits, meets_ring || search.found());
+    return counted(sor_counters.hits, search.found());
 }
 
 bool Inside_Sor(const Sor& sor, const Vector& point)
@@ -109,6 +112,7 @@ constexpr Shape_Methods<Sor> SOR_METHODS{
     .Normal = Sor_Normal,
     .UVCoord = Sor_UVCoord,
     .Transform = compose_transform<Compute_Sor_BBox>,
+    .Counters = &sor_counters,
 };
 
 /// The slope of the squared radius at a point, where the profile runs parallel to the chord between its neighbours.

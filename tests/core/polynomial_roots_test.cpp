@@ -74,11 +74,11 @@ TEST(PolynomialRoots, HandlesCloseDoubleComplexAndNegativeRoots)
 
 TEST(PolynomialRoots, DividesOutTheRootThatARayStartsOnFromOrderThreeUp)
 {
-    frame_statistics = {};
+    clear_frame_statistics();
     EXPECT_EQ(solved(with_roots({1e-6, 1}), false, 1e-4).size(), 2U);
     for (const Reals& roots : {Reals{1, 2}, {1, 2, 3}, {1, 2, 3, 4}})
         EXPECT_THAT(solved(with_roots(roots, {1, -1e-7}), false, 1e-4), Pointwise(DoubleNear(1e-4), roots));
-    EXPECT_EQ(frame_statistics[Counter::Roots_Eliminated], 3U);
+    EXPECT_EQ(frame_statistics()[Counter::Roots_Eliminated], 3U);
 }
 
 } // namespace

@@ -118,9 +118,11 @@ TEST_F(RunTest, StatisticsCountEachFrameAndTheirTotal)
     const std::size_t totals = report.find("Total Statistics");
     ASSERT_NE(totals, std::string::npos);
     EXPECT_THAT(report.substr(0, totals),
-                HasSubstr("Plane                                4               4    100.00"));
+                AllOf(HasSubstr("Plane                                4               4    100.00"),
+                      Not(HasSubstr("Plane                                8"))));
     EXPECT_THAT(report.substr(totals),
-                HasSubstr("Pixels:               8   Samples:               8   Smpls/Pxl: 1.00"));
+                AllOf(HasSubstr("Pixels:               8   Samples:               8   Smpls/Pxl: 1.00"),
+                      HasSubstr("Plane                                8               8    100.00")));
     EXPECT_THAT(report, Not(HasSubstr("Sphere")));
     EXPECT_THAT(run("+ER0.5").messages, HasSubstr("(Partial Image Rendered)"));
     EXPECT_THAT(run("+KFF3 Post_Frame_Return=A Post_Frame_Command=false").messages, Not(HasSubstr("inf seconds")));

@@ -4,6 +4,8 @@
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
+#include <set>
+
 namespace halcyra {
 namespace {
 
@@ -177,34 +179,64 @@ TEST(BasicShapes, BoxesAreNarrowedOnlyByWhatHoldsItsInside)
     }
 }
 
+/// What the frame has counted so far in the row of the statistics that has this name.
+Test_Counts counted_in(std::string_view row)
+{
+    const auto rows = test_rows();
+    const auto found = std::ranges::find(rows, row, &Test_Counters::name);
+    EXPECT_NE(found, rows.end()) << row;
+    return found == rows.end() ? Test_Counts{} : frame_statistics().tests[found - rows.begin()];
+}
+
+TEST(BasicShapes, EachRowOfTheirTestsHasANameAndAPlaceOfItsOwn)
+{
+    const auto rows = test_rows();
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(names.insert(rows[i]->name).second) << rows[i]->name;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LT(rows[i - 1]->place, rows[i]->place) << rows[i - 1]->name << " and " << rows[i]->name;
+}
+
 TEST(BasicShapes, EachCountsItsOwnTestsAndHits)
 {
     using enum Counter;
+    const auto counts_of_two_rays = [](const std::string& statement, const auto& counts) {
+        const auto object = object_from_text(statement);
+        clear_frame_statistics();
+        for (const Vector& direction : {AHEAD, UP})
+            Closest_Intersection(*object, Ray({0, 0.25, -5}, direction));
+        return counts();
+    };
     const std::string pair = " { sphere { 0, 1 } sphere { z, 1 } }";
-    const std::tuple<std::string, Counter, Counter> cases[] = {
-        {"sphere { 0, 1 scale <1, 2, 3> }", Sphere_Tests, Sphere_Hits},
-        {"plane { z, 0 }", Plane_Tests, Plane_Hits},
-        {"box { -1, 1 }", Box_Tests, Box_Hits},
-        {"cylinder { 0, z, 1 }", Cone_Tests, Cone_Hits},
-        {"triangle { -x, x, y }", Triangle_Tests, Triangle_Hits},
-        {"polygon { 4, -x, x, y, -x }", Polygon_Tests, Polygon_Hits},
-        {"poly { 2, <1, 0, 0, 0, 1, 0, 0, 1, 0, -1> }", Poly_Tests, Poly_Hits},
-        {"quadric { 1, 0, 0, -1 }", Quadric_Tests, Quadric_Hits},
-        {"superellipsoid { <1, 1> }", Superellipsoid_Tests, Superellipsoid_Hits},
-        {"torus { 1, 0.5 }", Torus_Tests, Torus_Hits},
-        {"torus { 1, 0.5 }", Torus_Bound_Tests, Torus_Bound_Hits},
-        {"merge" + pair, CSG_Merge_Tests, CSG_Merge_Hits},
-        {"difference" + pair, CSG_Intersection_Tests, CSG_Intersection_Hits},
+    const std::pair<std::string, std::string_view> shape_cases[] = {
+        {"sphere { 0, 1 scale <1, 2, 3> }", "Sphere"},
+        {"plane { z, 0 }", "Plane"},
+        {"box { -1, 1 }", "Box"},
+        {"cylinder { 0, z, 1 }", "Cone/Cylinder"},
+        {"triangle { -x, x, y }", "Triangle"},
+        {"polygon { 4, -x, x, y, -x }", "Polygon"},
+        {"poly { 2, <1, 0, 0, 0, 1, 0, 0, 1, 0, -1> }", "Quartic/Poly"},
+        {"quadric { 1, 0, 0, -1 }", "Quadric"},
+        {"superellipsoid { <1, 1> }", "Superellipsoid"},
+        {"torus { 1, 0.5 }", "Torus"},
+        {"torus { 1, 0.5 }", "Torus Bound"},
+        {"merge" + pair, "CSG Merge"},
+        {"difference" + pair, "CSG Intersection"},
+    };
+    for (const auto& [statement, row] : shape_cases) {
+        const Test_Counts counts = counts_of_two_rays(statement, [row] { return counted_in(row); });
+        EXPECT_EQ(counts.tests, 2U) << statement;
+        EXPECT_EQ(counts.hits, 1U) << statement;
+    }
+    const std::tuple<std::string, Counter, Counter> object_cases[] = {
         {"box { -1, 1 bounded_by { sphere { 0, 2 } } }", Bounding_Object_Tests, Bounding_Object_Hits},
         {"box { -1, 1 clipped_by { plane { z, 0 } } }", Clipping_Object_Tests, Clipping_Object_Hits},
     };
-    for (const auto& [statement, tests, hits] : cases) {
-        const auto object = object_from_text(statement);
-        frame_statistics = {};
-        for (const Vector& direction : {AHEAD, UP})
-            Closest_Intersection(*object, Ray({0, 0.25, -5}, direction));
-        EXPECT_EQ(frame_statistics[tests], 2U) << statement;
-        EXPECT_EQ(frame_statistics[hits], 1U) << statement;
+    for (const auto& [statement, tests, hits] : object_cases) {
+        const Statistics statistics = counts_of_two_rays(statement, [] { return frame_statistics(); });
+        EXPECT_EQ(statistics[tests], 2U) << statement;
+        EXPECT_EQ(statistics[hits], 1U) << statement;
     }
 }
 
@@ -213,11 +245,11 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
     const auto object = object_from_text("union { sphere { 0, 1 } sphere { 3 * z, 1 } }");
     const Ray ray(-5 * AHEAD, AHEAD);
     const int saved = std::exchange(frame.settings.max_intersections, 3);
-    frame_statistics = {};
+    clear_frame_statistics();
     EXPECT_EQ(depths_along(*object, ray), (std::vector{7.0, 9.0}));
-    EXPECT_EQ(frame_statistics[Counter::Istack_Overflows], 2U);
-    EXPECT_EQ(frame_statistics[Counter::Sphere_Hits], 2U);
-    EXPECT_EQ(frame_statistics[Counter::CSG_Union_Hits], 1U);
+    EXPECT_EQ(frame_statistics()[Counter::Istack_Overflows], 2U);
+    EXPECT_EQ(counted_in("Sphere").hits, 2U);
+    EXPECT_EQ(counted_in("CSG Union").hits, 1U);
 
     // A quadric reports first where the ray leaves its inside.
     frame.settings.max_intersections = 2;

@@ -58,7 +58,7 @@ TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
     }
     const BBox_Tree tree = tree_over(boxes);
 
-    frame_statistics = {};
+    clear_frame_statistics();
     constexpr std::size_t RAYS = 100;
     for (std::size_t i = 0; i < RAYS; ++i) {
         const Line line{point(40), normalised(point(2) - uniform_vector(1.001))};
@@ -72,7 +72,7 @@ TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
         EXPECT_TRUE(
             std::ranges::is_sorted(visited, {}, [&](auto item) { return intersect_box(line, boxes[item])->entry; }));
     }
-    EXPECT_LT(frame_statistics[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
+    EXPECT_LT(frame_statistics()[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
 }
 
 TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)

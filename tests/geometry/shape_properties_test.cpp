@@ -23,6 +23,7 @@ struct Shape_Case {
     double tolerance = 1e-6; ///< how far a hit may be from the true surface
     double outliers = 0;     ///< the share of checks that may fail, for a solver that misses some grazing rays
     bool obeys_clip = true;
+    bool counted = true; ///< its tests have a row in the statistics
 };
 
 void PrintTo(const Shape_Case& row, std::ostream* out)
@@ -90,11 +91,14 @@ const Shape_Case SHAPES[] = {
     {"bezier_prism", "prism { bezier_spline -1, 1, 8, -x, <-2, 3>, <1, -1>, x, x, <2, -2>, <-1, -2>, -x }",
      UNORIENTED_SOLID},
     {"open_conic_prism", "prism { conic_sweep 0, 2, 4, x, y, <-0.7, -0.7>, x open translate -y }", SHEET},
-    {"linear_sweep", "sphere_sweep { linear_sphere_sweep, 4, -1, 0.5, x, 0.8, y, 0.2, <-1, 1, 0>, 0.6 }"},
+    {"linear_sweep", "sphere_sweep { linear_sphere_sweep, 4, -1, 0.5, x, 0.8, y, 0.2, <-1, 1, 0>, 0.6 }", SOLID, 1e-6,
+     0, true, false},
     {"catmull_rom_sweep",
-     "sphere_sweep { catmull_rom_spline_sphere_sweep, 6, -2, 1, -1, 0.4, x, 0.7, y, 0.3, -x, 0.6, z, 0.2 }"},
+     "sphere_sweep { catmull_rom_spline_sphere_sweep, 6, -2, 1, -1, 0.4, x, 0.7, y, 0.3, -x, 0.6, z, 0.2 }", SOLID,
+     1e-6, 0, true, false},
     {"b_spline_sweep",
-     "sphere_sweep { b_spline_sphere_sweep, 6, -2, 1, -1, 0.4, 2 * x, 0.9, 2 * y, 0.3, -x, 0.8, z, 0.2 }"},
+     "sphere_sweep { b_spline_sphere_sweep, 6, -2, 1, -1, 0.4, 2 * x, 0.9, 2 * y, 0.3, -x, 0.8, z, 0.2 }", SOLID, 1e-6,
+     0, true, false},
     {"isosurface_by_intervals",
      "isosurface { function { x^2 + 2*y^2 + z^4 - 1 } sphere 0, 1.5 accuracy 1e-7 all_intersections }", SOLID, 1e-5},
     {"isosurface_by_roots", R"(isosurface { function { "torus" <1, 0.45> } box -1.5, 1.5 accuracy 1e-7 max_trace 4 })",
@@ -314,6 +318,25 @@ TEST_P(Shape_Property, ACopyIsIndependentAndNothingIsLeftAllocated)
             check(depths_along(*copy, rays[i]) == expected[i], "same depths", rays[i]);
     }
     EXPECT_EQ(allocation_statistics().live, live_before);
+}
+
+TEST_P(Shape_Property, CountsItsTestsAndHitsInTheRowOfItsKind)
+{
+    const Test_Counters* const counters = shape->Methods->Counters;
+    ASSERT_EQ(counters != nullptr, GetParam().counted);
+    clear_frame_statistics();
+    for (const Line& ray : test_rays()) {
+        const Statistics before = frame_statistics();
+        const Test_Counts own = counters ? Test_Counts{*counters} : Test_Counts{};
+        const bool met = !hits_along(*shape, ray).empty();
+        if (!counters) {
+            check(frame_statistics().tests == before.tests, "counted in no row", ray);
+            continue;
+        }
+        const std::uint64_t tests = counters->tests - own.tests, hits = counters->hits - own.hits;
+        check(hits <= tests && (!met || hits > 0), "counted", ray);
+    }
+    EXPECT_TRUE(!counters || counters->hits > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Shape_Property, testing::ValuesIn(SHAPES), [](const auto& row) { return row.param.name; });

@@ -209,9 +209,9 @@ TEST(Prism, SolvesOnlyTheCurvedSidesWhoseBoxesTheRayMeets)
     for (const auto& [text, solved] : {std::pair{"cubic_spline 0, 1, 7, -y, x, y, -x, -y, x, y", 2U},
                                        {"linear_spline 0, 1, 5, x, y, -x, -y, x", 0U}}) {
         const auto prism = shape("prism { " + std::string(text) + " }");
-        const auto before = frame_statistics[Counter::Roots_Tested];
+        const auto before = frame_statistics()[Counter::Roots_Tested];
         EXPECT_THAT(depths_along(*prism, {{-3, 0.5, 0.4}, {1, 0, 0.01}}), SizeIs(2));
-        EXPECT_EQ(frame_statistics[Counter::Roots_Tested] - before, solved) << text;
+        EXPECT_EQ(frame_statistics()[Counter::Roots_Tested] - before, solved) << text;
     }
 }
 
