@@ -15,6 +15,9 @@
 #include "parser/tokenizer.h"
 #include "render/light_source.h"
 
+#include <algorithm>
+#include <array>
+
 namespace halcyra {
 namespace {
 
@@ -49,56 +52,89 @@ Owned<Object> with_modifiers(Owned<Object> object)
     return object;
 }
 
+Owned<Object> parse_composite()
+{
+    Scene_Warning(1.5, "Use union instead of composite.");
+    return Parse_CSG(CSG_Kind::Union);
+}
+
+/// `object { ... }`: an object of any kind, and modifiers for it.
+Owned<Object> parse_wrapped_object()
+{
+    expect_open_brace();
+    return with_modifiers(parse_required_object());
+}
+
+/// A keyword that begins an object, and what reads the rest of it.
+struct Object_Statement {
+    Token_Id keyword;
+    Owned<Object> (*parse)();
+};
+
+constexpr Object_Statement OBJECT_STATEMENTS[]{
+    {Token_Id::Box, Parse_Box},
+    {Token_Id::Cone, Parse_Cone},
+    {Token_Id::Cubic, [] { return Parse_Poly(3); }},
+    {Token_Id::Cylinder, Parse_Cylinder},
+    {Token_Id::Disc, Parse_Disc},
+    {Token_Id::Plane, Parse_Plane},
+    {Token_Id::Poly, [] { return Parse_Poly(std::nullopt); }},
+    {Token_Id::Polygon, Parse_Polygon},
+    {Token_Id::Quadric, Parse_Quadric},
+    {Token_Id::Quartic, [] { return Parse_Poly(4); }},
+    {Token_Id::Smooth_Triangle, Parse_Smooth_Triangle},
+    {Token_Id::Sphere, Parse_Sphere},
+    {Token_Id::Superellipsoid, Parse_Superellipsoid},
+    {Token_Id::Torus, Parse_Torus},
+    {Token_Id::Triangle, Parse_Triangle},
+
+    {Token_Id::Blob, Parse_Blob},
+    {Token_Id::Bezier_Patch, Parse_Bezier_Patch},
+    {Token_Id::Bicubic_Patch, Parse_Bicubic_Patch},
+    {Token_Id::Mesh, Parse_Mesh},
+    {Token_Id::Mesh2, Parse_Mesh2},
+    {Token_Id::Text, Parse_Text},
+    {Token_Id::Height_Field, Parse_HField},
+    {Token_Id::Julia_Fractal, Parse_Julia_Fractal},
+
+    {Token_Id::Lathe, Parse_Lathe},
+    {Token_Id::Prism, Parse_Prism},
+    {Token_Id::Sor, Parse_Sor},
+    {Token_Id::Sphere_Sweep, Parse_Sphere_Sweep},
+
+    {Token_Id::Isosurface, Parse_Isosurface},
+    {Token_Id::Parametric, Parse_Parametric},
+
+    {Token_Id::Composite, parse_composite},
+    {Token_Id::Union, [] { return Parse_CSG(CSG_Kind::Union); }},
+    {Token_Id::Merge, [] { return Parse_CSG(CSG_Kind::Merge); }},
+    {Token_Id::Intersection, [] { return Parse_CSG(CSG_Kind::Intersection); }},
+    {Token_Id::Difference, [] { return Parse_CSG(CSG_Kind::Difference); }},
+
+    {Token_Id::Light_Source, Parse_Light_Source},
+    {Token_Id::Object_Identifier, copy_of_identifier},
+    {Token_Id::Object, parse_wrapped_object},
+};
+
+/// The parsers of OBJECT_STATEMENTS by keyword, so that finding one is no search; null for any other token.
+constexpr auto PARSER_OF_KEYWORD = [] {
+    constexpr auto last = std::ranges::max(OBJECT_STATEMENTS, {}, &Object_Statement::keyword).keyword;
+    std::array<Owned<Object> (*)(), static_cast<std::size_t>(last) + 1> parsers{};
+    for (const auto& [keyword, parse] : OBJECT_STATEMENTS)
+        parsers[static_cast<std::size_t>(keyword)] = parse;
+    return parsers;
+}();
+
 } // namespace
 
 Owned<Object> Parse_Object()
 {
     const Nesting_Guard guard;
-    switch (Get_Token().Id) {
-    case Token_Id::Box: return Parse_Box();
-    case Token_Id::Cone: return Parse_Cone();
-    case Token_Id::Cubic: return Parse_Poly(3);
-    case Token_Id::Cylinder: return Parse_Cylinder();
-    case Token_Id::Disc: return Parse_Disc();
-    case Token_Id::Plane: return Parse_Plane();
-    case Token_Id::Poly: return Parse_Poly(std::nullopt);
-    case Token_Id::Polygon: return Parse_Polygon();
-    case Token_Id::Quadric: return Parse_Quadric();
-    case Token_Id::Quartic: return Parse_Poly(4);
-    case Token_Id::Smooth_Triangle: return Parse_Smooth_Triangle();
-    case Token_Id::Sphere: return Parse_Sphere();
-    case Token_Id::Superellipsoid: return Parse_Superellipsoid();
-    case Token_Id::Torus: return Parse_Torus();
-    case Token_Id::Triangle: return Parse_Triangle();
-
-    case Token_Id::Blob: return Parse_Blob();
-    case Token_Id::Bezier_Patch: return Parse_Bezier_Patch();
-    case Token_Id::Bicubic_Patch: return Parse_Bicubic_Patch();
-    case Token_Id::Mesh: return Parse_Mesh();
-    case Token_Id::Mesh2: return Parse_Mesh2();
-    case Token_Id::Text: return Parse_Text();
-    case Token_Id::Height_Field: return Parse_HField();
-    case Token_Id::Julia_Fractal: return Parse_Julia_Fractal();
-
-    case Token_Id::Lathe: return Parse_Lathe();
-    case Token_Id::Prism: return Parse_Prism();
-    case Token_Id::Sor: return Parse_Sor();
-    case Token_Id::Sphere_Sweep: return Parse_Sphere_Sweep();
-
-    case Token_Id::Isosurface: return Parse_Isosurface();
-    case Token_Id::Parametric: return Parse_Parametric();
-
-    case Token_Id::Composite: Scene_Warning(1.5, "Use union instead of composite."); [[fallthrough]];
-    case Token_Id::Union: return Parse_CSG(CSG_Kind::Union);
-    case Token_Id::Merge: return Parse_CSG(CSG_Kind::Merge);
-    case Token_Id::Intersection: return Parse_CSG(CSG_Kind::Intersection);
-    case Token_Id::Difference: return Parse_CSG(CSG_Kind::Difference);
-
-    case Token_Id::Light_Source: return Parse_Light_Source();
-    case Token_Id::Object_Identifier: return copy_of_identifier();
-    case Token_Id::Object: expect_open_brace(); return with_modifiers(parse_required_object());
-    default: Unget_Token(); return nullptr;
-    }
+    const auto keyword = static_cast<std::size_t>(Get_Token().Id);
+    if (keyword < PARSER_OF_KEYWORD.size() && PARSER_OF_KEYWORD[keyword])
+        return PARSER_OF_KEYWORD[keyword]();
+    Unget_Token();
+    return nullptr;
 }
 
 Owned<Object> parse_required_object()

@@ -221,7 +221,9 @@ TEST(BasicShapes, EachCountsItsOwnTestsAndHits)
         {"superellipsoid { <1, 1> }", "Superellipsoid"},
         {"torus { 1, 0.5 }", "Torus"},
         {"torus { 1, 0.5 }", "Torus Bound"},
+        {"union" + pair, "CSG Union"},
         {"merge" + pair, "CSG Merge"},
+        {"intersection" + pair, "CSG Intersection"},
         {"difference" + pair, "CSG Intersection"},
     };
     for (const auto& [statement, row] : shape_cases) {
