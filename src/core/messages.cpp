@@ -2,6 +2,7 @@
 
 #include "core/fatal_exit.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "core/text.h"
 #include "platform/dos/text_windows.h"
 #include "platform/host/files.h"
@@ -66,7 +67,7 @@ void Statistics_Message(const char* format, ...)
 void Warning_Message(double level, const char* format, ...)
 {
     FORMAT_ARGUMENTS_INTO(text);
-    if (level < options.language_version)
+    if (level < language_version())
         write_to_stream(WARNING_STREAM, Warning_Window_Out, text);
 }
 

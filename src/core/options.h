@@ -1,9 +1,9 @@
-// The settings of a run, with their defaults. INI files and the command line fill them; the driver settles them before
-// the first frame, and a scene overrides a few.
+// The settings of a run, with their defaults. INI files and the command line fill them, and the driver settles them
+// before the first frame. What a scene sets is in the frame's settings; what the run learns as it goes, in its run
+// state.
 #pragma once
 
 #include "core/bit_set.h"
-#include "core/scene_settings.h"
 
 #include <array>
 #include <cstdint>
@@ -56,19 +56,6 @@ struct Shellout_Entry {
     bool negated = false; ///< act when the command succeeds instead
 };
 
-/// The scene's `radiosity` block.
-struct Radiosity_Settings {
-    double radiosity_brightness = 3.3;
-    int radiosity_count = 100;
-    double radiosity_dist_max = 0;
-    double radiosity_error_bound = 0.4;
-    double radiosity_gray = 0.5;
-    double radiosity_low_error_factor = 0.8;
-    double radiosity_min_reuse = 0.015;
-    int radiosity_nearest_count = 6;
-    int radiosity_recursion_limit = 1;
-};
-
 /// Stands for a row, column or frame number that was not given, or was given as a fraction.
 constexpr int UNSET = -1;
 
@@ -78,7 +65,7 @@ struct Options {
     bool Input_From_Stdin = false;
     std::string scene_name; ///< the input file's name without directory and extension
     std::vector<std::string> library_paths;
-    double language_version = 3.1;
+    double language_version = 3.1; ///< until a scene gives its own
 
     // The picture, and the window of it that is traced: from the first row and column up to, not including, the last
     int screen_width = 100;
@@ -111,13 +98,8 @@ struct Options {
     double antialias_threshold = 0.3;
     bool Jitter = true;
     double jitter_amount = 1;
-    bool Gamma_Correction = false;
     double display_gamma = 2.2;
-    double gamma_factor = 1 / 2.2;
     bool Radiosity = false;
-    Radiosity_Settings radiosity;
-    int Reflection_Blur_Max = DEFAULT_MAX_TRACE_LEVEL;
-    int Reflection_Blur_Max_ADC = 0;
 
     // Accelerators
     bool bounding = true;

@@ -1,8 +1,10 @@
 // What a run learns and keeps while it renders, beside the options that it was started with: the user's abort, the
-// keyboard's countdown, and the form and row at which a continued trace takes up its file.
+// keyboard's countdown, the form and row at which a continued trace takes up its file, and what the frames have found
+// of the scene file, the accelerators and the display.
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace halcyra {
 
@@ -21,8 +23,24 @@ struct Run_State {
     /// frame.
     int first_line = 0;
     Continued_Format continued; ///< of the file that the output handle last opened to continue, or opened anew
+    std::string scene_file;     ///< where the scene file was found; empty until it is first opened
+
+    // The options' choice at the start, each turned off for the rest of the run by the first frame that has no use for
+    // it
+    bool bounding = true;
+    bool light_buffer = true;
+    bool vista_buffer = true;
+
+    char display_adapter = '0'; ///< the option's, until an adapter that it asked to have named has been detected once
+    char palette = '3';         ///< the option's; grey for a grey picture, the colour cube for a 256-colour display
 };
 
 inline Run_State run_state;
+
+/// The scene file: where it was found, once it has been opened, else as the options name it.
+inline const std::string& scene_file_name(const std::string& option_name)
+{
+    return run_state.scene_file.empty() ? option_name : run_state.scene_file;
+}
 
 } // namespace halcyra

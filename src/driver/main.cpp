@@ -1,6 +1,8 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/option_text.h"
+#include "core/options.h"
+#include "core/run_state.h"
 #include "driver/animation.h"
 #include "driver/exit.h"
 #include "driver/help.h"
@@ -39,6 +41,16 @@ void read_options(Arguments arguments)
     Parse_Command_Line(arguments);
 }
 
+/// The run begins with what the options chose.
+void start_run_state()
+{
+    run_state.bounding = options.bounding;
+    run_state.light_buffer = options.Light_Buffer;
+    run_state.vista_buffer = options.Vista_Buffer;
+    run_state.display_adapter = options.display_adapter;
+    run_state.palette = options.palette;
+}
+
 void settle_options()
 {
     set_scene_name();
@@ -48,6 +60,7 @@ void settle_options()
     settle_preview_and_window();
     choose_output_format();
     Echo_Options();
+    start_run_state();
 }
 
 [[noreturn]] void run(Arguments arguments)

@@ -114,7 +114,7 @@ void adopt_continued_file(const Output_File_Handle& handle, const Continued_Form
     options.Output_Alpha = found.alpha.value_or(options.Output_Alpha);
     options.Greyscale_Output = found.grey.value_or(options.Greyscale_Output);
     if (found.grey == true)
-        options.palette = 'G';
+        run_state.palette = 'G';
     options.output_type = found.type.value_or(options.output_type);
 }
 

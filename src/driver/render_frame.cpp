@@ -36,6 +36,10 @@ void parse()
     scene_parsed = false;
     Parse_Scene();
     scene_parsed = true;
+    if (frame.settings.grey_output) {
+        options.Greyscale_Output = true;
+        run_state.palette = 'G';
+    }
 
     if (std::exchange(experimental_radiosity, false) || options.Radiosity)
         Warning_Message(0,
@@ -52,7 +56,7 @@ void parse()
 void build_accelerators()
 {
     Run_Stage = Stage::Slab_Building;
-    if (options.bounding)
+    if (run_state.bounding)
         Status_Message("\nCreating bounding slabs.");
     Open_Radiosity_Cache();
     Build_Scene_Bounding_Tree(frame.objects);

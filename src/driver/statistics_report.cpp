@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/text.h"
 #include "core/timing.h"
 #include "functions/function.h"
@@ -49,7 +50,7 @@ void report_pixels(const Statistics& statistics)
 {
     const std::uint64_t pixels = statistics[Pixels], samples = statistics[Samples];
     const bool partial = pixels < static_cast<std::uint64_t>(options.screen_width) * options.screen_height;
-    Statistics_Message("\n%s Statistics%s, Resolution %d x %d\n", options.input_file_name.c_str(),
+    Statistics_Message("\n%s Statistics%s, Resolution %d x %d\n", scene_file_name(options.input_file_name).c_str(),
                        partial ? " (Partial Image Rendered)" : "", options.screen_width, options.screen_height);
     separator();
     Statistics_Message("Pixels: %15.0f   Samples: %15.0f   Smpls/Pxl: %s\n", static_cast<double>(pixels),

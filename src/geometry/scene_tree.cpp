@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 
 namespace halcyra {
 namespace {
@@ -34,8 +35,8 @@ void Build_Scene_Bounding_Tree(const Object_List& objects)
     const long total = std::ssize(leaves);
     Render_Message("\nScene contains %ld frame level objects; %ld infinite.\n", total, infinite_count);
     if (total < options.bounding_threshold)
-        options.bounding = false;
-    if (!options.bounding)
+        run_state.bounding = false;
+    if (!run_state.bounding)
         return;
 
     tree.Nodes = Build_BBox_Tree(std::move(leaves)).Nodes;

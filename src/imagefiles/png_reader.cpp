@@ -1,4 +1,5 @@
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "imagefiles/image_file.h"
 #include "imagefiles/image_readers.h"
 #include "imagefiles/png_codec.h"
@@ -58,7 +59,7 @@ void choose_conversions(const Image& image, const PNG_Reader& reader, std::optio
     }
     if (file_gamma && image.allowed_types.has(GAMMA_CORRECTED_USE)
         && png_get_valid(reader.png, reader.info, PNG_INFO_gAMA))
-        png_set_gamma(reader.png, options.gamma_factor * options.display_gamma, *file_gamma);
+        png_set_gamma(reader.png, scene_settings.gamma_factor * options.display_gamma, *file_gamma);
 }
 
 std::optional<Samples> decode_samples(PNG_Reader& reader)

@@ -12,6 +12,7 @@
 #include "parser/user_files.h"
 #include "platform/dos/text_windows.h"
 #include "platform/host/programs.h"
+#include "render/frame.h"
 
 namespace halcyra {
 
@@ -22,7 +23,7 @@ constexpr int MAX_INCLUDE_DEPTH = 31;
 void parse_version()
 {
     const Macro_Calls calls(false);
-    options.language_version = Parse_Float();
+    frame.settings.language_version = Parse_Float();
     optional_semicolon();
 }
 

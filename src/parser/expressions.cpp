@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "core/text.h"
 #include "parser/numeric_functions.h"
 #include "parser/splines.h"
@@ -256,7 +257,7 @@ Operand parse_operations(Precedence limit, Widths widths)
 /// The oldest language has no operators outside parentheses.
 Expression_Value parse_sum(int width)
 {
-    return parse_operations(options.language_version < 1.5 ? PRODUCT : COMPARISON, {width, width}).value;
+    return parse_operations(language_version() < 1.5 ? PRODUCT : COMPARISON, {width, width}).value;
 }
 
 /// A float is replicated to the width asked for; a vector keeps the width it has.

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "core/string_encodings.h"
 #include "core/text.h"
 #include "imagefiles/output_file.h"
@@ -84,7 +85,7 @@ void parse_radiosity()
 {
     experimental_radiosity = true;
     expect_open_brace();
-    while (parse_radiosity_item(options.radiosity)) {
+    while (parse_radiosity_item(frame.settings.radiosity)) {
     }
     expect_close_brace();
 }
@@ -92,15 +93,15 @@ void parse_radiosity()
 void parse_assumed_gamma()
 {
     const double gamma = Parse_Float();
-    options.Gamma_Correction = std::abs(gamma - options.display_gamma) >= GAMMA_TOLERANCE;
-    options.gamma_factor = options.Gamma_Correction ? gamma / options.display_gamma : 1;
+    Scene_Settings& settings = frame.settings;
+    settings.gamma_correction = std::abs(gamma - options.display_gamma) >= GAMMA_TOLERANCE;
+    settings.gamma_factor = settings.gamma_correction ? gamma / options.display_gamma : 1;
 }
 
 void parse_grey_output()
 {
     if (Parse_Optional_Float(1) > EPSILON) {
-        options.Greyscale_Output = true;
-        options.palette = 'G';
+        frame.settings.grey_output = true;
         if (output_handle)
             output_handle->gamma = File_Gamma::Linear;
     }
@@ -138,8 +139,8 @@ bool parse_global_setting()
     case Token_Id::Max_Trace_Level: frame.settings.max_trace_level = parse_integer(); break;
     case Token_Id::Number_Of_Waves: parse_number_of_waves(); break;
     case Token_Id::Radiosity: parse_radiosity(); break;
-    case Token_Id::Reflection_Blur_Max: options.Reflection_Blur_Max = parse_integer(); break;
-    case Token_Id::Reflection_Blur_Max_Adc: options.Reflection_Blur_Max_ADC = parse_integer(); break;
+    case Token_Id::Reflection_Blur_Max: frame.settings.reflection_blur_max = parse_integer(); break;
+    case Token_Id::Reflection_Blur_Max_Adc: frame.settings.reflection_blur_max_adc = parse_integer(); break;
     case Token_Id::Reflection_Samples: default_layer().Finish.Reflection_Samples = parse_integer(); break;
     case Token_Id::String_Encoding: parse_string_encoding(); break;
     default: Unget_Token(); return false;
@@ -159,7 +160,7 @@ void Parse_Global_Settings()
 
 void parse_stray_global_setting()
 {
-    if (options.language_version >= 3.0)
+    if (language_version() >= 3.0)
         Scene_Warning(
             0,
             formatted("'%s' should be in 'global_settings{...}' statement.", token_text(current_token().Id)).c_str());

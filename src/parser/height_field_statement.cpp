@@ -1,6 +1,7 @@
 #include "parser/height_field_statement.h"
 
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "parser/expressions.h"
 #include "parser/image_statements.h"
 #include "parser/object_statements.h"
@@ -22,7 +23,7 @@ void parse_water_level(Object& field)
 {
     // Before version 2 the level was a colour index.
     const double level = Parse_Float();
-    set_water_level(static_cast<HField&>(field), options.language_version < 2 ? level / 256 : level);
+    set_water_level(static_cast<HField&>(field), language_version() < 2 ? level / 256 : level);
 }
 
 } // namespace halcyra

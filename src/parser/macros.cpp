@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "parser/conditionals.h"
 #include "parser/declarations.h"
 #include "parser/syntax.h"
@@ -24,8 +25,8 @@ bool reading_macro_head = false;
 
 void require_macro_version()
 {
-    if (options.language_version < 3.1)
-        Fatal_Error("Macros require #version 3.1 but #version %4.2lf is set.\n", options.language_version);
+    if (language_version() < 3.1)
+        Fatal_Error("Macros require #version 3.1 but #version %4.2lf is set.\n", language_version());
 }
 
 Name& parse_macro_name()

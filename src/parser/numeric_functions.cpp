@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "core/text.h"
 #include "geometry/object.h"
 #include "parser/arguments.h"
@@ -136,7 +137,7 @@ double parse_float_function(Token_Id function)
     case Pi: return PI;
     case Clock: return options.clock;
     case Clock_Delta: return options.clock_delta;
-    case Version: return options.language_version;
+    case Version: return language_version();
     case On:
     case True:
     case Yes: return 1;

@@ -1,6 +1,7 @@
 #include "parser/object_finishing.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/csg.h"
 #include "geometry/multitextured.h"
 #include "geometry/poly.h"
@@ -107,7 +108,7 @@ bool gains_from_bounds(const Object& object)
 /// A union's children do better in the bounding tree one by one. Warns about bounds that stand in the way.
 bool should_split(const Object& object)
 {
-    if (object.Methods != &CSG_Union_Methods || !object.Clip.empty() || !options.bounding)
+    if (object.Methods != &CSG_Union_Methods || !object.Clip.empty() || !run_state.bounding)
         return false;
     if (object.Bound.empty())
         return true;

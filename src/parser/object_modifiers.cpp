@@ -1,6 +1,7 @@
 // The items that may end any object statement.
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "geometry/csg.h"
 #include "geometry/quadric.h"
 #include "parser/expressions.h"
@@ -94,7 +95,7 @@ void shrink_bbox_to(const Object_List& list, Object& object)
 void parse_quick_colour(Object& object)
 {
     const Colour colour = Parse_Colour();
-    if (options.language_version < 1.5 && object.Texture && object.Texture->is_plain()
+    if (language_version() < 1.5 && object.Texture && object.Texture->is_plain()
         && options.quality_flags.has(QUALITY_QUICK_COLOURS))
         object.Texture->Layers.front().Pigment.Solid_Colour = colour;
     else

@@ -1,6 +1,7 @@
 #include "parser/old_texture_statements.h"
 
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "parser/blend_map_statements.h"
 #include "parser/expressions.h"
 #include "parser/image_statements.h"
@@ -157,7 +158,7 @@ Shared<Texture> Parse_Old_Texture()
     }
 
     const bool untyped = texture->Layers.front().Pigment.Type == Pattern_Type::None;
-    if (untyped && Outside_Default && options.language_version >= BLOCKS_VERSION)
+    if (untyped && Outside_Default && language_version() >= BLOCKS_VERSION)
         Expected_Token_Error(Token_Id::Pigment_Identifier);
     return texture;
 }

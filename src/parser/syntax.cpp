@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "core/text.h"
 #include "parser/scanner.h"
 #include "parser/tokenizer.h"
@@ -75,7 +76,7 @@ void optional_comma()
 
 void optional_semicolon()
 {
-    if (!accept(Token_Id::Semicolon) && options.language_version >= 3.1)
+    if (!accept(Token_Id::Semicolon) && language_version() >= 3.1)
         Scene_Warning(0, "All #version and #declares of float, vector, and color require semi-colon ';' at end.\n");
 }
 

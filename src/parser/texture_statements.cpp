@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "parser/image_statements.h"
 #include "parser/media_statements.h"
 #include "parser/old_texture_statements.h"
@@ -117,7 +118,7 @@ bool parse_material_item(Material& material)
 Shared<Texture> Parse_Texture()
 {
     const Nesting_Guard guard;
-    if (options.language_version < FIRST_VERSION_OF_CURRENT_SYNTAX)
+    if (language_version() < FIRST_VERSION_OF_CURRENT_SYNTAX)
         return Parse_Old_Texture();
 
     bool has_content = accept(Token_Id::Texture_Identifier);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "parser/conditionals.h"
 #include "parser/directives.h"
 #include "parser/macros.h"
@@ -49,10 +50,10 @@ Source_Position start_of_scene()
         }();
         return start_of_source(options.input_file_name, {piped.begin(), piped.end()});
     }
-    const auto file = Open_Library_File(options.input_file_name, {".hcy", ".HCY"}, If_Missing::Report);
+    const auto file = Open_Library_File(scene_file_name(options.input_file_name), {".hcy", ".HCY"}, If_Missing::Report);
     if (!file)
         Fatal_Error("Cannot open input file.");
-    options.input_file_name = file->path;
+    run_state.scene_file = file->path;
     return start_of_source(*file);
 }
 

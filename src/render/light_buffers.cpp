@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/triangle.h"
 #include "render/frame.h"
 #include "render/light_source.h"
@@ -75,9 +76,9 @@ struct Face_View {
 
 void Create_Light_Buffers()
 {
-    if (!options.quality_flags.has(QUALITY_SHADOWS) || !options.bounding)
-        options.Light_Buffer = false;
-    if (!options.Light_Buffer)
+    if (!options.quality_flags.has(QUALITY_SHADOWS) || !run_state.bounding)
+        run_state.light_buffer = false;
+    if (!run_state.light_buffer)
         return;
 
     Status_Message("\nCreating light buffers");
@@ -92,7 +93,7 @@ void Create_Light_Buffers()
 
 bool has_light_buffer(const Light_Source& light)
 {
-    return options.Light_Buffer && !light.Area_Light && !light.Parallel
+    return run_state.light_buffer && !light.Area_Light && !light.Parallel
         && (light.Light_Kind == Light_Type::Point || light.Light_Kind == Light_Type::Spotlight);
 }
 

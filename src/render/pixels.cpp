@@ -1,6 +1,7 @@
 #include "render/pixels.h"
 
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "platform/dos/display.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"
@@ -12,7 +13,7 @@ namespace {
 
 Colour apply_display_gamma(const Colour& colour)
 {
-    return options.Gamma_Correction ? rgb_power(colour, options.gamma_factor) : colour;
+    return scene_settings.gamma_correction ? rgb_power(colour, scene_settings.gamma_factor) : colour;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/colour.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/display.h"
 #include "render/frame.h"
 
@@ -24,7 +25,7 @@ Colour Trace_Pixel(int x, int y);
 inline Display_Colour colour_to_bytes(const Colour& colour)
 {
     constexpr double MAXIMUM = (1 << COLOUR_DEPTH) - 1;
-    if (options.palette == GREY_PALETTE) {
+    if (run_state.palette == GREY_PALETTE) {
         const int grey = to_integer(grey_value(colour) * MAXIMUM);
         return {grey, grey, grey};
     }

@@ -1,6 +1,7 @@
 #include "render/primary_rays.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/scene_tree.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"
@@ -111,7 +112,7 @@ const Ray& find_camera_interiors(const Vector& start)
 
     ray.Initial = start;
     Clear_Interior_Stack(ray);
-    if (!options.bounding)
+    if (!run_state.bounding)
         for (const auto& object : frame.objects)
             enter_if_inside(ray, *object);
     else if (!scene_tree.empty())

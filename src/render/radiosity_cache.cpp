@@ -5,6 +5,7 @@
 #include "core/library_files.h"
 #include "core/messages.h"
 #include "core/run_state.h"
+#include "core/scene_settings.h"
 #include "core/text.h"
 #include "render/frame.h"
 
@@ -157,7 +158,7 @@ bool continue_cache_file()
 void Open_Radiosity_Cache()
 {
     radiosity = {};
-    radiosity.settings = options.radiosity;
+    radiosity.settings = scene_settings.radiosity;
     if (!options.Radiosity)
         return;
     if (double& maximum = radiosity.settings.radiosity_dist_max; maximum == 0)

@@ -3,6 +3,7 @@
 
 #include "core/colour.h"
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "render/octree.h"
 
 #include <cstdint>

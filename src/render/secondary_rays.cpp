@@ -1,6 +1,7 @@
 #include "render/secondary_rays.h"
 
 #include "core/options.h"
+#include "core/scene_settings.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
 #include "render/trace.h"
@@ -61,7 +62,7 @@ std::optional<Vector> refracted_direction(const Vector& direction, const Vector&
 
 Colour reflect_ray(const Bounce& bounce, double weight, double blur, int samples)
 {
-    if (bounce.context.level >= options.Reflection_Blur_Max || weight < options.Reflection_Blur_Max_ADC)
+    if (bounce.context.level >= scene_settings.reflection_blur_max || weight < scene_settings.reflection_blur_max_adc)
         blur = 0;
     const int rays = blur == 0 ? 1 : std::max(samples, 1);
 

@@ -1,6 +1,7 @@
 #include "render/shadows.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/scene_tree.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
@@ -167,7 +168,7 @@ private:
 
     void find_next_surface(Hit_Search& search) const
     {
-        if (!options.bounding) {
+        if (!run_state.bounding) {
             for (const auto& object : frame.objects)
                 if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
                     search.test(*object);

@@ -1,5 +1,6 @@
 #include "render/trace.h"
 
+#include "core/run_state.h"
 #include "geometry/scene_tree.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
@@ -15,7 +16,7 @@ constexpr int DEEPEST_TEXTURE = 1500;
 
 void search_scene(Hit_Search& search)
 {
-    if (options.bounding)
+    if (run_state.bounding)
         Intersect_BBox_Tree(search);
     else
         for (const auto& object : frame.objects)
@@ -66,7 +67,7 @@ Colour Trace_Primary_Ray(const Ray& ray, int column)
     if (!admit_ray(context))
         return CLEAR_BLACK;
     Hit_Search search(ray);
-    if (options.Vista_Buffer)
+    if (run_state.vista_buffer)
         Intersect_Vista_Tree(search, column);
     else
         search_scene(search);

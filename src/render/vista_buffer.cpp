@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/box.h"
 #include "platform/dos/display.h"
 #include "render/frame.h"
@@ -132,7 +133,7 @@ void draw_rectangle(const Projection_Branch& leaf, std::array<bool, 2>& screen_o
     const bool fills_screen = left == 0 && top == 0 && right == last_x && bottom == last_y;
     if (fills_screen && std::exchange(screen_outlined[compound], true))
         return;
-    if (options.palette == GREY_PALETTE)
+    if (run_state.palette == GREY_PALETTE)
         Display_Plot_Box(left, top, right, bottom, 255, 255, 255);
     else
         Display_Plot_Box(left, top, right, bottom, compound ? 0 : 255, 0, compound ? 255 : 0);
@@ -144,9 +145,9 @@ void Create_Vista_Buffer()
 {
     Destroy_Vista_Buffer();
     const Camera& camera = *frame.camera;
-    if (!options.bounding || !has_flat_screen(camera))
-        options.Vista_Buffer = false;
-    if (!options.Vista_Buffer)
+    if (!run_state.bounding || !has_flat_screen(camera))
+        run_state.vista_buffer = false;
+    if (!run_state.vista_buffer)
         return;
 
     Status_Message("\nCreating vista buffer.");
@@ -164,7 +165,7 @@ void Destroy_Vista_Buffer()
 
 void Draw_Vista_Buffer()
 {
-    if (!options.Draw_Vistas || !options.Vista_Buffer)
+    if (!options.Draw_Vistas || !run_state.vista_buffer)
         return;
     std::array<bool, 2> screen_outlined{}; // in the colour of simple objects, and of compound ones
     for (const Project_Tree_Node& node : std::span(vista.tree.nodes).first(vista.tree.top.first + vista.tree.top.size))

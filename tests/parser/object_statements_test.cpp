@@ -1,3 +1,4 @@
+#include "core/run_state.h"
 #include "geometry/csg.h"
 #include "parser/scene.h"
 #include "render/frame.h"
@@ -174,7 +175,7 @@ TEST(ObjectFinishing, UnionsAreSplitUnlessAClipOrABoundHoldsThemTogether)
     };
     for (const auto& [text, bounding, split_unions, objects] : cases) {
         const Scene_Text scene(text);
-        options.bounding = bounding;
+        run_state.bounding = bounding;
         options.Split_Unions = split_unions;
         Parse_Scene_Statements();
         ASSERT_EQ(frame.objects.size(), objects) << text;

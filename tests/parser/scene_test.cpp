@@ -83,16 +83,25 @@ TEST(Camera_Statement, Items_Act_In_The_Order_Written)
 
 TEST(Scene_Statements, Begin_The_Next_Frame_With_The_Settings_That_Carry_Over)
 {
-    const Scene_Text text(
-        "global_settings { max_trace_level 9 adc_bailout 0.5 max_intersections 7 number_of_waves 3 }");
+    const Scene_Text text(R"(
+        #version 3.0;
+        global_settings { max_trace_level 9 adc_bailout 0.5 max_intersections 7 number_of_waves 3 hf_gray_16
+                          reflection_blur_max 2 reflection_blur_max_adc 1 assumed_gamma 1.1 radiosity { count 9 } })");
     Parse_Scene_Statements();
+    EXPECT_TRUE(scene_settings.grey_output);
     End_Parse();
     Destroy_Scene();
     Begin_Parse();
     EXPECT_EQ(scene_settings.max_trace_level, DEFAULT_MAX_TRACE_LEVEL);
+    EXPECT_FALSE(scene_settings.grey_output);
+    EXPECT_EQ(language_version(), 3.0);
     EXPECT_EQ(scene_settings.adc_bailout, 0.5);
     EXPECT_EQ(scene_settings.max_intersections, 7);
     EXPECT_EQ(scene_settings.number_of_waves, 3);
+    EXPECT_EQ(scene_settings.reflection_blur_max, 2);
+    EXPECT_EQ(scene_settings.reflection_blur_max_adc, 1);
+    EXPECT_DOUBLE_EQ(scene_settings.gamma_factor, 0.5);
+    EXPECT_EQ(scene_settings.radiosity.radiosity_count, 9);
 }
 
 TEST(Scene_Statements, Set_The_Global_Settings)
@@ -101,14 +110,14 @@ TEST(Scene_Statements, Set_The_Global_Settings)
         version 3.0; declare N = 7; max_trace_level N
         global_settings { assumed_gamma 1.1 ambient_light rgb 2 string_encoding "MAC" radiosity { count 9.9 gray_threshold 1 } })");
     Parse_Scene_Statements();
-    EXPECT_EQ(options.language_version, 3.0);
+    EXPECT_EQ(language_version(), 3.0);
     EXPECT_EQ(scene_settings.max_trace_level, 7);
-    EXPECT_TRUE(options.Gamma_Correction);
-    EXPECT_DOUBLE_EQ(options.gamma_factor, 0.5);
+    EXPECT_TRUE(scene_settings.gamma_correction);
+    EXPECT_DOUBLE_EQ(scene_settings.gamma_factor, 0.5);
     EXPECT_EQ(frame.ambient_light, (Colour{2, 2, 2}));
     EXPECT_EQ(std::exchange(String_Encoding, Encoding::UTF_8), Encoding::Mac_Roman);
-    EXPECT_EQ(options.radiosity.radiosity_count, 9);
-    EXPECT_EQ(options.radiosity.radiosity_gray, 1);
+    EXPECT_EQ(scene_settings.radiosity.radiosity_count, 9);
+    EXPECT_EQ(scene_settings.radiosity.radiosity_gray, 1);
     EXPECT_TRUE(std::exchange(experimental_radiosity, false));
 }
 

@@ -42,8 +42,8 @@ protected:
 
     static void open(char adapter, char palette, Size image)
     {
-        options.display_adapter = adapter;
-        options.palette = palette;
+        run_state.display_adapter = adapter;
+        run_state.palette = palette;
         std::tie(options.last_column, options.last_line) = image;
         Display_Init(image.first, image.second);
     }
@@ -69,7 +69,7 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 Channels expected = gradient(x, y);
-                if (options.palette == 'G')
+                if (run_state.palette == 'G')
                     expected.fill(expected[1]);
                 if (!std::ranges::equal(picture.at(x, y), expected, alike))
                     rows.insert(y);
@@ -105,8 +105,8 @@ TEST_F(Display, ReportsADetectionOnceAndRunsASmallCardUnchained)
                 HasSubstr("Display detected: (9) Paradise SVGA Adapter, with < 512K RAM"));
     EXPECT_THAT(warnings(), HasSubstr("mode '2'='Simulated SVGA'"));
     EXPECT_EQ(host.clock, 5);
-    EXPECT_EQ(options.display_adapter, '0');
-    EXPECT_EQ(options.palette, '3');
+    EXPECT_EQ(run_state.display_adapter, '0');
+    EXPECT_EQ(run_state.palette, '3');
     EXPECT_EQ(screen_size(), Size(360, 480));
 }
 
@@ -245,7 +245,7 @@ TEST_F(Display, FallsBackOrStaysOffWhenThereIsNoMode)
     open('G', 'T', {640, 480});
     EXPECT_THAT(warnings(), HasSubstr("Could not find appropriate VESA mode."));
     EXPECT_EQ(screen_size(), Size(320, 200));
-    EXPECT_EQ(options.palette, '3');
+    EXPECT_EQ(run_state.palette, '3');
 
     for (const std::uint16_t granularity : {0, 48, 128}) {
         switch_on({.vbe = Vbe_Configuration{.granularity = granularity}});

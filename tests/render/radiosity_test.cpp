@@ -1,8 +1,9 @@
-#include "core/run_state.h"
 #include "render/radiosity.h"
 
 #include "core/numbers.h"
+#include "core/run_state.h"
 #include "probe.h"
+#include "render/frame.h"
 #include "render/radiosity_cache.h"
 #include "support/matchers.h"
 #include "support/program.h"
@@ -168,11 +169,12 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
 
     const Workspace workspace;
     const Options saved = options;
+    const Scene_Settings saved_settings = scene_settings;
     options.scene_name = workspace.path("scene");
     options.Radiosity = true;
-    options.radiosity.radiosity_dist_max = 1;
-    options.radiosity.radiosity_gray = 0;
-    options.radiosity.radiosity_brightness = 1;
+    frame.settings.radiosity.radiosity_dist_max = 1;
+    frame.settings.radiosity.radiosity_gray = 0;
+    frame.settings.radiosity.radiosity_brightness = 1;
     for (const auto& [name, x, expected, weight, normal, red_to_nearest, red_gradients] : cases) {
         SCOPED_TRACE(name);
         Open_Radiosity_Cache();
@@ -186,15 +188,17 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
         Close_Radiosity_Cache();
     }
     options = saved;
+    frame.settings = saved_settings;
 }
 
 TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
 {
     const Workspace workspace;
     const Options saved = options;
+    const Scene_Settings saved_settings = scene_settings;
     options.scene_name = workspace.path("scene");
     options.Radiosity = run_state.user_abort = true;
-    options.radiosity.radiosity_dist_max = 1;
+    frame.settings.radiosity.radiosity_dist_max = 1;
 
     Open_Radiosity_Cache();
     Octree_Block sample{{1, 2, 3}, 0.5, 0.25, 1, {0, 0, 1}, {-1, 0, 0}, {0.25, 0.5, 0.75}, {}};
@@ -210,7 +214,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
 
     options.Continue_Trace = true;
     run_state.user_abort = false;
-    options.radiosity.radiosity_gray = 0;
+    frame.settings.radiosity.radiosity_gray = 0;
     Open_Radiosity_Cache();
     EXPECT_TRUE(radiosity.pretrace_done);
     radiosity.first_bounce_sum = {1, 1, 1};
@@ -220,6 +224,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     Close_Radiosity_Cache();
     EXPECT_FALSE(workspace.has("scene.rca"));
     options = saved;
+    frame.settings = saved_settings;
 }
 
 TEST(RadiosityCache, DamagedLinesAreSkippedAndAParseErrorKeepsTheFile)

@@ -10,6 +10,7 @@ Scene_Text::Scene_Text(const std::string& text)
 {
     workspace.write("scene.hcy", text);
     options.input_file_name = workspace.path("scene.hcy");
+    run_state.scene_file.clear();
     Begin_Parse();
 }
 
@@ -19,6 +20,7 @@ Scene_Text::~Scene_Text()
     Destroy_Scene();
     options = saved_options;
     frame.settings = saved_settings;
+    run_state = saved_run_state;
 }
 
 Owned<Object> object_from_text(const std::string& text)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "geometry/object.h"
 #include "support/program.h"
 
@@ -11,8 +12,8 @@
 namespace halcyra {
 
 /// While one lives, the parser's functions read from its text, and `frame` holds what they have built:
-/// `const Scene_Text text("<1, 2, 3> * 2"); Parse_Vector();`. It leaves the options and the scene's
-/// settings as it found them.
+/// `const Scene_Text text("<1, 2, 3> * 2"); Parse_Vector();`. It leaves the options, the scene's
+/// settings and the run state as it found them.
 class Scene_Text {
 public:
     explicit Scene_Text(const std::string& text);
@@ -22,6 +23,7 @@ private:
     Workspace workspace;
     Options saved_options = options;
     Scene_Settings saved_settings = scene_settings;
+    Run_State saved_run_state = run_state;
 };
 
 /// The object that an object statement makes, before post-processing. Declarations may come first.

@@ -39,13 +39,13 @@ void report_detection(Adapter type)
 
 Adapter named_or_detected_adapter()
 {
-    if (options.display_adapter != DETECT && options.display_adapter != DETECT_AND_REPORT) {
-        const Adapter named{options.display_adapter - '0'};
+    if (run_state.display_adapter != DETECT && run_state.display_adapter != DETECT_AND_REPORT) {
+        const Adapter named{run_state.display_adapter - '0'};
         pc().expect_adapter(named);
         return named;
     }
     const Adapter detected = detect_svga_chipset();
-    if (std::exchange(options.display_adapter, DETECT) == DETECT_AND_REPORT)
+    if (std::exchange(run_state.display_adapter, DETECT) == DETECT_AND_REPORT)
         report_detection(detected);
     return display.has_512k ? detected : Simulated_SVGA;
 }

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 
 namespace halcyra {
 namespace {
@@ -87,7 +88,7 @@ int hue_palette_index(const Channels& colour)
 
 Channels palette_entry(int index)
 {
-    switch (options.palette) {
+    switch (run_state.palette) {
     case GREY_PALETTE: return grey(std::min(index, DAC_MAXIMUM));
     case CUBE_PALETTE: return {9 * (index >> 5), 9 * (index >> 2 & 7), 21 * (index & 3)};
     default: return hue_palette_entry(index);
@@ -108,7 +109,7 @@ void load_palette()
 std::uint8_t palette_index(Channels colour)
 {
     const auto [red, green, blue] = colour;
-    switch (options.palette) {
+    switch (run_state.palette) {
     case GREY_PALETTE: return low_byte(green >> 2);
     case CUBE_PALETTE: return low_byte((red & 0xE0) | (green & 0xE0) >> 3 | blue >> 6);
     default: return low_byte(hue_palette_index(colour));

@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/card_access.h"
 #include "platform/dos/palettes.h"
 
@@ -216,7 +217,7 @@ template <auto STEP>
 {
     if (display.mode.bits_per_pixel > 8)
         return direct_pixel_value(x, y, colour, dithering);
-    if (!dithering || options.palette != CUBE_PALETTE)
+    if (!dithering || run_state.palette != CUBE_PALETTE)
         return palette_index(colour);
     Diffusion errors(x, y);
     return dithered_cube_index(colour, errors);
@@ -311,7 +312,7 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
             for (const auto& [red, green, blue] : colours)
                 store(direct_pixel({red, green, blue}, fields));
         }
-    } else if (display.dithering && options.palette == CUBE_PALETTE) {
+    } else if (display.dithering && run_state.palette == CUBE_PALETTE) {
         for (const auto& [red, green, blue] : colours) {
             *byte++ = std::byte(dithered_cube_index({red, green, blue}, errors));
             errors.advance();

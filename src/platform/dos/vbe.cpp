@@ -1,6 +1,7 @@
 #include "platform/dos/vbe.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/text.h"
 #include "platform/dos/display_state.h"
 #include "platform/host/programs.h"
@@ -95,7 +96,7 @@ std::optional<ModeInfoBlock> vbe_get_mode_info(std::uint16_t mode)
 
 bool has_wanted_depth(const ModeInfoBlock& info)
 {
-    switch (options.palette) {
+    switch (run_state.palette) {
     case TRUE_COLOUR: return info.BitsPerPixel == 32 || info.BitsPerPixel == 24;
     case HIGH_COLOUR: return info.BitsPerPixel == 16 || info.BitsPerPixel == 15;
     default: return info.BitsPerPixel == 8;

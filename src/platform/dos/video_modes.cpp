@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "platform/dos/card_access.h"
 #include "platform/dos/display_state.h"
 #include "platform/dos/vbe.h"
@@ -161,7 +162,7 @@ bool set_video_mode()
             return VBE_Set_Mode(vbe_mode);
         Warning_Message(0, "Could not find appropriate VESA mode.  Using generic VGA.");
     }
-    const Bios_Mode* mode = choose_mode(options.palette == HIGH_COLOUR);
+    const Bios_Mode* mode = choose_mode(run_state.palette == HIGH_COLOUR);
     if (!mode) {
         display.adapter_type = Standard_VGA;
         settle_for_256_colours();
@@ -174,12 +175,12 @@ bool set_video_mode()
 void settle_for_256_colours()
 {
     if (wants_direct_colour())
-        options.palette = CUBE_PALETTE;
+        run_state.palette = CUBE_PALETTE;
 }
 
 bool wants_direct_colour()
 {
-    return options.palette == HIGH_COLOUR || options.palette == TRUE_COLOUR;
+    return run_state.palette == HIGH_COLOUR || run_state.palette == TRUE_COLOUR;
 }
 
 } // namespace halcyra
