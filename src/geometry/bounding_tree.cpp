@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -42,22 +44,19 @@ BBox_Tree_Node node_over(const BBox_Node_List& nodes, std::size_t first)
     return parent;
 }
 
-/// One pass of the build: it splits a level's nodes into runs, moves each run into the tree and makes it a parent.
-/// The nodes are sorted once along each axis, and every split keeps the three orders, so no run is sorted again.
+/// Splits nodes of a level into runs, moves each run into the tree and appends its parent to the next level. The nodes
+/// are sorted once along each axis, and every split keeps the three orders, so no run is sorted again.
 class Grouping {
 public:
-    Grouping(const BBox_Node_List& level_nodes, BBox_Node_List& tree_nodes)
-        : level(level_nodes), tree(tree_nodes), tail_areas(level.size()), goes_left(level.size()), spare(level.size())
+    Grouping(std::span<const BBox_Tree_Node> level_nodes, BBox_Node_List& tree_nodes, BBox_Node_List& parents)
+        : level(level_nodes), tree(tree_nodes), next_level(parents), tail_areas(level.size()), goes_left(level.size()),
+          spare(level.size())
     {
         for (const Axis axis : AXES)
             orders[axis] = sorted_by_centre(axis);
     }
 
-    BBox_Node_List parents() &&
-    {
-        sort_and_split(0, level.size());
-        return std::move(next_level);
-    }
+    void group() { sort_and_split(0, level.size()); }
 
 private:
     using Order = Tracked_Vector<std::uint32_t, "bounding boxes">;
@@ -160,14 +159,122 @@ private:
         next_level.push_back(node_over(tree, first));
     }
 
-    const BBox_Node_List& level;
+    std::span<const BBox_Tree_Node> level;
     BBox_Node_List& tree;
-    BBox_Node_List next_level;
+    BBox_Node_List& next_level;
     std::array<Order, 3> orders;
     Tracked_Vector<double, "bounding boxes"> tail_areas;
     Tracked_Vector<std::uint8_t, "bounding boxes"> goes_left;
     Order spare;
 };
+
+/// Where boxes lie, roughly: single precision is enough to choose a split, though not to make a box.
+struct Rough_Extent {
+    std::array<float, 3> lower{FLT_MAX, FLT_MAX, FLT_MAX}, upper{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+
+    void include(const std::array<float, 3>& low, const std::array<float, 3>& high)
+    {
+        for (const Axis axis : AXES) {
+            lower[axis] = std::min(lower[axis], low[axis]);
+            upper[axis] = std::max(upper[axis], high[axis]);
+        }
+    }
+    void include(const Rough_Extent& other) { include(other.lower, other.upper); }
+
+    double half_area() const
+    {
+        const auto length = [&](Axis axis) { return static_cast<double>(upper[axis]) - lower[axis]; };
+        const double x = length(X), y = length(Y), z = length(Z);
+        return x * (y + z) + y * z;
+    }
+};
+
+std::array<float, 3> lower_of(const BBox& box)
+{
+    return {box.Lower_Left.x, box.Lower_Left.y, box.Lower_Left.z};
+}
+
+std::array<float, 3> upper_of(const BBox& box)
+{
+    return {box.Lower_Left.x + box.Lengths.x, box.Lower_Left.y + box.Lengths.y, box.Lower_Left.z + box.Lengths.z};
+}
+
+/// Where the centre of a box lies along each axis, doubled.
+Vector doubled_centre(const BBox& box)
+{
+    return 2 * box.lower() + widened(box.Lengths);
+}
+
+/// Splits a long run at one of a few planes across the longest axis of its box, the cheapest by the measure of
+/// cheapest_split, and moves the nodes whose centres lie before it to the front. Returns how many those are, if any
+/// split pays.
+std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
+{
+    constexpr std::size_t SLICES = 32;
+    Rough_Extent extent;
+    Extent centres;
+    for (const BBox_Tree_Node& node : run) {
+        extent.include(lower_of(node.BBox), upper_of(node.BBox));
+        centres.include(doubled_centre(node.BBox));
+    }
+    const auto lengths = Vector{extent.upper[X], extent.upper[Y], extent.upper[Z]}
+        - Vector{extent.lower[X], extent.lower[Y], extent.lower[Z]};
+    const Axis axis = longest_axis({{}, lengths});
+    const double start = centres.lower[axis], scale = SLICES / (centres.upper[axis] - start);
+    if (!std::isfinite(scale))
+        return std::nullopt;
+    const auto slice_of = [&](const BBox_Tree_Node& node) {
+        return std::min(static_cast<std::size_t>((doubled_centre(node.BBox)[axis] - start) * scale), SLICES - 1);
+    };
+
+    std::array<std::size_t, SLICES> counts{};
+    std::array<Rough_Extent, SLICES> slices;
+    for (const BBox_Tree_Node& node : run) {
+        const std::size_t slice = slice_of(node);
+        ++counts[slice];
+        slices[slice].include(lower_of(node.BBox), upper_of(node.BBox));
+    }
+    std::array<double, SLICES> tail_costs{};
+    Rough_Extent tail;
+    std::size_t tail_count = 0;
+    for (std::size_t slice = SLICES; slice-- > 1;) {
+        tail.include(slices[slice]);
+        tail_count += counts[slice];
+        tail_costs[slice] = tail.half_area() * static_cast<double>(tail_count);
+    }
+
+    std::optional<std::size_t> split, left_size;
+    double least_cost = extent.half_area() * static_cast<double>(run.size() - SPLIT_OVERHEAD);
+    Rough_Extent head;
+    std::size_t head_count = 0;
+    for (std::size_t slice = 1; slice < SLICES; ++slice) {
+        head.include(slices[slice - 1]);
+        head_count += counts[slice - 1];
+        const double cost = head.half_area() * static_cast<double>(head_count) + tail_costs[slice];
+        if (head_count > 0 && head_count < run.size() && cost < least_cost) {
+            least_cost = cost;
+            split = slice;
+            left_size = head_count;
+        }
+    }
+    if (split)
+        std::partition(run.begin(), run.end(), [&](const BBox_Tree_Node& node) { return slice_of(node) < *split; });
+    return left_size;
+}
+
+/// Runs longer than this are split at planes, for sorting them would take long; shorter ones are grouped in order.
+constexpr std::size_t SORTED_RUN = 1024;
+
+void group_run(std::span<BBox_Tree_Node> run, BBox_Node_List& tree, BBox_Node_List& next_level)
+{
+    if (run.size() > SORTED_RUN)
+        if (const auto left_size = split_at_plane(run)) {
+            group_run(run.first(*left_size), tree, next_level);
+            group_run(run.subspan(*left_size), tree, next_level);
+            return;
+        }
+    Grouping(run, tree, next_level).group();
+}
 
 /// Groups level upon level until one node is left. Returns where that node's children, the last in the list, begin.
 std::size_t append_finite_nodes(BBox_Node_List level, BBox_Node_List& tree)
@@ -176,8 +283,11 @@ std::size_t append_finite_nodes(BBox_Node_List level, BBox_Node_List& tree)
         tree.push_back(level.front());
         return tree.size() - 1;
     }
-    while (level.size() > 1)
-        level = Grouping(level, tree).parents();
+    while (level.size() > 1) {
+        BBox_Node_List parents;
+        group_run(level, tree, parents);
+        level = std::move(parents);
+    }
     return level.front().Index;
 }
 

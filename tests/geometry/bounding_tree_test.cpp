@@ -4,6 +4,7 @@
 #include "support/matchers.h"
 #include "support/program.h"
 
+#include <functional>
 #include <random>
 
 namespace halcyra {
@@ -121,6 +122,65 @@ TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
         }
     }
     EXPECT_EQ(BBox_Queue.in_use, 0U);
+}
+
+/// Up to the rounding of a box to single precision.
+bool holds(const Extent& outer, const Extent& inner)
+{
+    const auto near_or_below = [](double a, double b) { return a <= b + 1e-6 * (std::abs(b) + 1); };
+    for (const Axis axis : AXES)
+        if (!near_or_below(outer.lower[axis], inner.lower[axis])
+            || !near_or_below(inner.upper[axis], outer.upper[axis]))
+            return false;
+    return true;
+}
+
+TEST(BoundingTree, HoldsEveryLeafOnceWithinTheBoxesOfAllItsParents)
+{
+    std::mt19937 generator(3);
+    const auto number = [&](double scale) { return scale * static_cast<double>(generator() % 65536) / 65536; };
+    // Spread evenly, in a few tight clusters, along a line, and half of them on one spot.
+    const std::function<Vector(std::size_t)> places[] = {
+        [&](std::size_t) {
+            return Vector{number(100), number(100), number(100)};
+        },
+        [&](std::size_t i) {
+            return Vector{i % 5 * 1e4 + number(1), number(1), i % 3 * 1e4 + number(1)};
+        },
+        [&](std::size_t) {
+            return Vector{number(1e6), 0, 0};
+        },
+        [&](std::size_t i) {
+            return i % 2 ? Vector{1, 2, 3} : Vector{number(10), number(10), number(10)};
+        },
+    };
+    for (const std::size_t count : {1'500, 30'000})
+        for (const auto& place : places) {
+            std::vector<Extent> boxes;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Vector corner = place(i);
+                boxes.push_back({corner, corner + Vector{number(2), number(2), number(2)}});
+            }
+            const BBox_Tree tree = tree_over(boxes);
+            ASSERT_LE(tree.Nodes.size(), 2 * count + 1);
+
+            std::vector<int> seen(count);
+            std::vector<const BBox_Tree_Node*> pending{&tree.root()};
+            while (!pending.empty()) {
+                const BBox_Tree_Node& node = *pending.back();
+                pending.pop_back();
+                if (node.is_leaf()) {
+                    ++seen[node.Index];
+                    EXPECT_TRUE(holds(node.BBox.extent(), boxes[node.Index])) << node.Index;
+                    continue;
+                }
+                for (const BBox_Tree_Node& child : tree.children(node)) {
+                    ASSERT_TRUE(holds(node.BBox.extent(), child.BBox.extent()));
+                    pending.push_back(&child);
+                }
+            }
+            EXPECT_EQ(std::ranges::count(seen, 1), count);
+        }
 }
 
 TEST(BoundingTree, ARayInAFaceMeetsTheBoxAndOneThatHasLeftItDoesNot)
