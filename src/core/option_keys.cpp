@@ -6,12 +6,15 @@
 #include "core/option_values.h"
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "core/text.h"
 
 #include <algorithm>
 
 namespace halcyra {
 namespace {
+
+constinit Options& option_record = settable_options();
 
 constexpr std::size_t MAX_LIBRARY_PATHS = 25;
 constexpr int KILOBYTE = 1024;
@@ -57,19 +60,19 @@ std::string escaped(std::string text)
 template <int Options::*FIELD>
 Values integer_text()
 {
-    return {std::to_string(options.*FIELD)};
+    return {std::to_string(option_record.*FIELD)};
 }
 
 template <double Options::*FIELD>
 Values real_text()
 {
-    return {formatted("%g", options.*FIELD)};
+    return {formatted("%g", option_record.*FIELD)};
 }
 
 template <std::string Options::*FIELD>
 Values name_text()
 {
-    return {escaped(options.*FIELD)};
+    return {escaped(option_record.*FIELD)};
 }
 
 Values never_written()
@@ -81,27 +84,27 @@ Values never_written()
 
 void set_antialias_depth(std::string_view value)
 {
-    options.antialias_depth = std::clamp(leading_integer(value).value_or(options.antialias_depth), 1, 9);
+    option_record.antialias_depth = std::clamp(leading_integer(value).value_or(option_record.antialias_depth), 1, 9);
 }
 
 void set_bits_per_colour(std::string_view value)
 {
-    options.bits_per_colour = std::clamp(leading_integer(value).value_or(0), 5, 16);
+    option_record.bits_per_colour = std::clamp(leading_integer(value).value_or(0), 5, 16);
 }
 
 void set_buffer_size(std::string_view value)
 {
     if (const auto kilobytes = leading_integer(value))
-        options.buffer_size = to_integer(static_cast<double>(*kilobytes) * KILOBYTE);
-    if (options.buffer_size > 0)
-        options.buffer_size = std::max(options.buffer_size, LEAST_BUFFER_SIZE);
+        option_record.buffer_size = to_integer(static_cast<double>(*kilobytes) * KILOBYTE);
+    if (option_record.buffer_size > 0)
+        option_record.buffer_size = std::max(option_record.buffer_size, LEAST_BUFFER_SIZE);
     else
-        options.Buffer_Output = false;
+        option_record.Buffer_Output = false;
 }
 
 Values buffer_size_text()
 {
-    return {std::to_string(options.buffer_size / KILOBYTE)};
+    return {std::to_string(option_record.buffer_size / KILOBYTE)};
 }
 
 Values abort_countdown_text()
@@ -111,21 +114,21 @@ Values abort_countdown_text()
 
 void set_abort_count(std::string_view value)
 {
-    options.abort_count = leading_integer(value).value_or(options.abort_count);
-    run_state.abort_countdown = options.abort_count;
+    option_record.abort_count = leading_integer(value).value_or(option_record.abort_count);
+    run_state.abort_countdown = option_record.abort_count;
 }
 
 void set_jitter_amount(std::string_view value)
 {
-    options.jitter_amount = leading_real(value).value_or(options.jitter_amount);
-    if (options.jitter_amount <= 0)
-        options.Jitter = false;
+    option_record.jitter_amount = leading_real(value).value_or(option_record.jitter_amount);
+    if (option_record.jitter_amount <= 0)
+        option_record.Jitter = false;
 }
 
 void set_display_gamma(std::string_view value)
 {
     if (const auto gamma = leading_real(value); gamma > 0)
-        options.display_gamma = *gamma;
+        option_record.display_gamma = *gamma;
 }
 
 void set_quality(std::string_view value)
@@ -137,37 +140,37 @@ void set_quality(std::string_view value)
     }
     if (quality < 0 || quality >= std::ssize(Quality_Flag_Table))
         Fatal_Error("Illegal Quality setting.");
-    options.quality = quality;
-    options.quality_flags = Quality_Flag_Table[quality];
+    option_record.quality = quality;
+    option_record.quality_flags = Quality_Flag_Table[quality];
 }
 
 void set_input_name(std::string_view value)
 {
     const std::string_view name = without_trailing_blanks(value);
-    options.Input_From_Stdin = name == "-" || name == "stdin";
-    options.input_file_name = options.Input_From_Stdin ? "stdin" : name;
+    option_record.Input_From_Stdin = name == "-" || name == "stdin";
+    option_record.input_file_name = option_record.Input_From_Stdin ? "stdin" : name;
 }
 
 void set_output_name(std::string_view value)
 {
     const std::string_view name = without_trailing_blanks(value);
-    options.Output_To_Stdout = name == "-" || name == "stdout";
-    options.output_file_name = options.Output_To_Stdout ? "stdout" : name;
+    option_record.Output_To_Stdout = name == "-" || name == "stdout";
+    option_record.output_file_name = option_record.Output_To_Stdout ? "stdout" : name;
 }
 
 void add_library_path(std::string_view value)
 {
     const std::string_view path = without_trailing_blanks(value);
-    if (options.library_paths.size() == MAX_LIBRARY_PATHS)
+    if (option_record.library_paths.size() == MAX_LIBRARY_PATHS)
         Fatal_Error("Too many library directories specified.");
-    if (std::ranges::count(options.library_paths, path) == 0)
-        options.library_paths.emplace_back(path);
+    if (std::ranges::count(option_record.library_paths, path) == 0)
+        option_record.library_paths.emplace_back(path);
 }
 
 Values library_path_texts()
 {
     Values paths;
-    for (const std::string& path : options.library_paths)
+    for (const std::string& path : option_record.library_paths)
         paths.push_back(escaped(path));
     return paths;
 }
@@ -189,14 +192,15 @@ void set_histogram_grid(std::string_view value)
     const auto width = leading_integer(value);
     if (!width)
         return Warning_Message(0, "Error occurred scanning histogram grid size '%s'.\n", std::string(value).c_str());
-    options.histogram_grid_width = *width;
+    option_record.histogram_grid_width = *width;
     if (const std::size_t dot = value.find('.'); dot != std::string_view::npos)
-        options.histogram_grid_height = leading_integer(value.substr(dot + 1)).value_or(options.histogram_grid_height);
+        option_record.histogram_grid_height =
+            leading_integer(value.substr(dot + 1)).value_or(option_record.histogram_grid_height);
 }
 
 Values histogram_grid_text()
 {
-    return {formatted("%d.%d", options.histogram_grid_width, options.histogram_grid_height)};
+    return {formatted("%d.%d", option_record.histogram_grid_width, option_record.histogram_grid_height)};
 }
 
 void include_ini(std::string_view value)
@@ -210,9 +214,9 @@ void include_ini(std::string_view value)
 
 void set_console(Stream stream, bool on)
 {
-    options.streams[stream].console = on;
+    option_record.streams[stream].console = on;
     if (stream == ALL_STREAM)
-        for (Stream_Routing& routing : options.streams)
+        for (Stream_Routing& routing : option_record.streams)
             routing.console = on;
 }
 
@@ -220,9 +224,9 @@ void set_stream_file_name(Stream stream, std::string_view value)
 {
     const std::string_view name = without_trailing_blanks(value);
     if (!name.empty())
-        options.streams[stream].file_name = abbreviates_true(name) ? DEFAULT_STREAM_FILES[stream]
-            : abbreviates_false(name)                              ? ""
-                                                                   : name;
+        option_record.streams[stream].file_name = abbreviates_true(name) ? DEFAULT_STREAM_FILES[stream]
+            : abbreviates_false(name)                                    ? ""
+                                                                         : name;
 }
 
 void decode_shellout_action(Shellout_Entry& entry, std::string_view value)
@@ -247,38 +251,38 @@ Values shellout_action_text(const Shellout_Entry& entry)
 
 template <bool Options::*FIELD>
 constexpr Option_Kind TRUTH{
-    [](std::string_view value) { options.*FIELD = text_means_true(value); },
-    [] { return truth_text(options.*FIELD); },
+    [](std::string_view value) { option_record.*FIELD = text_means_true(value); },
+    [] { return truth_text(option_record.*FIELD); },
 };
 
 template <int Options::*FIELD>
 constexpr Option_Kind INTEGER{
-    [](std::string_view value) { options.*FIELD = leading_integer(value).value_or(options.*FIELD); },
+    [](std::string_view value) { option_record.*FIELD = leading_integer(value).value_or(option_record.*FIELD); },
     integer_text<FIELD>,
 };
 
 template <int Options::*FIELD>
 constexpr Option_Kind INTEGER_OR_ZERO{
-    [](std::string_view value) { options.*FIELD = leading_integer(value).value_or(0); },
+    [](std::string_view value) { option_record.*FIELD = leading_integer(value).value_or(0); },
     integer_text<FIELD>,
 };
 
 template <double Options::*FIELD>
 constexpr Option_Kind REAL{
-    [](std::string_view value) { options.*FIELD = leading_real(value).value_or(options.*FIELD); },
+    [](std::string_view value) { option_record.*FIELD = leading_real(value).value_or(option_record.*FIELD); },
     real_text<FIELD>,
 };
 
 template <std::string Options::*FIELD>
 constexpr Option_Kind NAME{
-    [](std::string_view value) { options.*FIELD = without_trailing_blanks(value); },
+    [](std::string_view value) { option_record.*FIELD = without_trailing_blanks(value); },
     name_text<FIELD>,
 };
 
 template <char Options::*FIELD, char (*IN_CASE)(char)>
 constexpr Option_Kind LETTER{
-    [](std::string_view value) { options.*FIELD = value.empty() ? '\0' : IN_CASE(value.front()); },
-    [] { return Values{std::string(options.*FIELD == '\0' ? 0 : 1, options.*FIELD)}; },
+    [](std::string_view value) { option_record.*FIELD = value.empty() ? '\0' : IN_CASE(value.front()); },
+    [] { return Values{std::string(option_record.*FIELD == '\0' ? 0 : 1, option_record.*FIELD)}; },
 };
 
 template <int Options::*POSITION, double Options::*FRACTION, const Open_Range& FRACTIONS>
@@ -286,13 +290,13 @@ constexpr Option_Kind WINDOW_EDGE{
     [](std::string_view value) {
         const auto number = leading_real(value);
         if (number && FRACTIONS.contains(*number)) {
-            options.*FRACTION = *number;
-            options.*POSITION = UNSET;
+            option_record.*FRACTION = *number;
+            option_record.*POSITION = UNSET;
         } else if (number) {
-            options.*POSITION = to_integer(*number);
+            option_record.*POSITION = to_integer(*number);
         }
     },
-    [] { return options.*POSITION == UNSET ? real_text<FRACTION>() : integer_text<POSITION>(); },
+    [] { return option_record.*POSITION == UNSET ? real_text<FRACTION>() : integer_text<POSITION>(); },
 };
 
 template <int Options::*FRAME, double Options::*FRACTION>
@@ -300,35 +304,35 @@ constexpr Option_Kind SUBSET_END{
     [](std::string_view value) {
         const auto number = leading_real(value);
         if (number && START_FRACTIONS.contains(*number))
-            options.*FRACTION = *number;
+            option_record.*FRACTION = *number;
         else if (number)
-            options.*FRAME = to_integer(*number);
+            option_record.*FRAME = to_integer(*number);
     },
-    [] { return options.*FRACTION != UNSET ? real_text<FRACTION>() : integer_text<FRAME>(); },
+    [] { return option_record.*FRACTION != UNSET ? real_text<FRACTION>() : integer_text<FRAME>(); },
 };
 
 template <Stream STREAM>
 constexpr Option_Kind CONSOLE{
     [](std::string_view value) { set_console(STREAM, text_means_true(value)); },
-    [] { return truth_text(options.streams[STREAM].console); },
+    [] { return truth_text(option_record.streams[STREAM].console); },
 };
 
 template <Stream STREAM>
 constexpr Option_Kind STREAM_FILE{
     [](std::string_view value) { set_stream_file_name(STREAM, value); },
-    [] { return Values{escaped(options.streams[STREAM].file_name)}; },
+    [] { return Values{escaped(option_record.streams[STREAM].file_name)}; },
 };
 
 template <Shellout MOMENT>
 constexpr Option_Kind COMMAND{
-    [](std::string_view value) { options.shellouts[MOMENT].command = value; },
-    [] { return Values{escaped(options.shellouts[MOMENT].command)}; },
+    [](std::string_view value) { option_record.shellouts[MOMENT].command = value; },
+    [] { return Values{escaped(option_record.shellouts[MOMENT].command)}; },
 };
 
 template <Shellout MOMENT>
 constexpr Option_Kind RETURN_ACTION{
-    [](std::string_view value) { decode_shellout_action(options.shellouts[MOMENT], value); },
-    [] { return shellout_action_text(options.shellouts[MOMENT]); },
+    [](std::string_view value) { decode_shellout_action(option_record.shellouts[MOMENT], value); },
+    [] { return shellout_action_text(option_record.shellouts[MOMENT]); },
 };
 
 struct Option_Row {

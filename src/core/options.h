@@ -145,6 +145,17 @@ struct Options {
     int histogram_grid_width = 0, histogram_grid_height = 0;
 };
 
-inline Options options;
+/// The one record of the run's options. Start-up, the command line and the driver write it through `settable_options`
+/// (core/settable_options.h); everything else reads it through `options`.
+class Option_Record {
+    static inline Options record;
+    friend constexpr Options& settable_options();
+
+public:
+    static constexpr const Options& view = record;
+};
+
+/// The run's options, to be read.
+inline constexpr const Options& options = Option_Record::view;
 
 } // namespace halcyra

@@ -5,10 +5,13 @@
 #include "core/option_keys.h"
 #include "core/option_values.h"
 #include "core/options.h"
+#include "core/settable_options.h"
 #include "core/text.h"
 
 namespace halcyra {
 namespace {
+
+constinit Options& option_record = settable_options();
 
 using enum Option_Id;
 
@@ -73,13 +76,13 @@ void sampling_method(const Switch& given)
     const bool adaptive = given.rest.starts_with('2');
     if (!adaptive && !given.rest.starts_with('1'))
         Warning_Message(0, "Unknown antialiasing method. Standard method used.\n");
-    options.sampling_method = adaptive ? 2 : 1;
+    option_record.sampling_method = adaptive ? 2 : 1;
 }
 
 void buffer(const Switch& given)
 {
     value<Buffer_Size>(given);
-    if (options.buffer_size > 0)
+    if (option_record.buffer_size > 0)
         sign<Buffer_Output>(given);
 }
 
@@ -97,7 +100,7 @@ void display(const Switch& given)
 void file_format(const Switch& given)
 {
     sign<Output_to_File>(given);
-    options.bits_per_colour = Options().bits_per_colour;
+    option_record.bits_per_colour = Options().bits_per_colour;
     if (!given.rest.empty()) {
         value<Output_File_Type>(given);
         value_if_integer<Bits_Per_Color>({given.on, given.rest.substr(1)});

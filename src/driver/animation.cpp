@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/settable_options.h"
 #include "driver/output_image.h"
 #include "driver/render_frame.h"
 #include "driver/shellouts.h"
@@ -11,6 +12,8 @@
 
 namespace halcyra {
 namespace {
+
+constinit Options& option_record = settable_options();
 
 /// In a cyclic animation the final clock belongs to the frame after the last, which is the first again.
 double clock_steps()
@@ -20,9 +23,9 @@ double clock_steps()
 
 void settle_frame_digits()
 {
-    options.frame_digits = 1;
+    option_record.frame_digits = 1;
     for (int rest = options.final_frame; rest > 9; rest /= 10)
-        ++options.frame_digits;
+        ++option_record.frame_digits;
     if (options.frame_digits >= FRAME_NAME_LENGTH)
         Fatal_Error("Can't render %ld frames requiring %d chars with %d width filename.\n",
                     long{options.final_frame} - options.initial_frame + 1, options.frame_digits, FRAME_NAME_LENGTH);
@@ -37,16 +40,20 @@ void settle_subset()
     const auto steps_into = [&](double fraction) { return std::trunc(steps * fraction + 0.5); };
 
     if (options.subset_start_fraction != UNSET)
-        options.subset_start_frame = to_integer(steps_into(options.subset_start_fraction) + options.initial_frame);
+        option_record.subset_start_frame =
+            to_integer(steps_into(option_record.subset_start_fraction) + option_record.initial_frame);
     if (options.subset_start_frame != UNSET) {
-        options.initial_clock += step * (static_cast<double>(options.subset_start_frame) - options.initial_frame);
-        options.initial_frame = options.subset_start_frame;
+        option_record.initial_clock +=
+            step * (static_cast<double>(option_record.subset_start_frame) - option_record.initial_frame);
+        option_record.initial_frame = option_record.subset_start_frame;
     }
     if (options.subset_end_fraction != UNSET)
-        options.subset_end_frame = to_integer(steps_into(options.subset_end_fraction) + options.final_frame - steps);
+        option_record.subset_end_frame =
+            to_integer(steps_into(option_record.subset_end_fraction) + option_record.final_frame - steps);
     if (options.subset_end_frame != UNSET) {
-        options.final_clock -= step * (static_cast<double>(options.final_frame) - options.subset_end_frame);
-        options.final_frame = options.subset_end_frame;
+        option_record.final_clock -=
+            step * (static_cast<double>(option_record.final_frame) - option_record.subset_end_frame);
+        option_record.final_frame = option_record.subset_end_frame;
     }
     if (options.final_frame < options.initial_frame)
         Fatal_Error("Final frame %d is less than Start Frame %d\ndue to bad subset specification.\n",
@@ -58,13 +65,13 @@ void settle_frames()
     if (options.clock != 0)
         Warning_Message(0, "Attempted to set single clock value in multi frame\nanimation. Clock value overridden.\n");
     if (options.initial_frame == UNSET)
-        options.initial_frame = 1;
+        option_record.initial_frame = 1;
     if (options.final_frame < options.initial_frame)
         Fatal_Error("Final frame %d is less than Start Frame %d.\n", options.final_frame, options.initial_frame);
     settle_frame_digits();
     settle_subset();
     if (clock_steps() != 0)
-        options.clock_delta = (options.final_clock - options.initial_clock) / clock_steps();
+        option_record.clock_delta = (option_record.final_clock - option_record.initial_clock) / clock_steps();
 }
 
 bool skips(Shellout_Action action)
@@ -90,8 +97,8 @@ void render_frames()
 {
     Statistics totals;
     while (render_frame_with_shellouts(totals) && options.frame_number < std::numeric_limits<int>::max()) {
-        options.clock += options.clock_delta;
-        if (++options.frame_number > options.final_frame)
+        option_record.clock += option_record.clock_delta;
+        if (++option_record.frame_number > option_record.final_frame)
             break;
     }
     if (options.animation_on) {
@@ -104,16 +111,16 @@ void render_frames()
 
 void settle_animation()
 {
-    options.animation_on = options.final_frame != UNSET;
+    option_record.animation_on = option_record.final_frame != UNSET;
     if (options.animation_on) {
         settle_frames();
     } else {
-        options.initial_frame = options.final_frame = 0;
-        options.initial_clock = options.clock;
-        options.final_clock = 0;
+        option_record.initial_frame = option_record.final_frame = 0;
+        option_record.initial_clock = option_record.clock;
+        option_record.final_clock = 0;
     }
-    options.frame_number = options.initial_frame;
-    options.clock = options.initial_clock;
+    option_record.frame_number = option_record.initial_frame;
+    option_record.clock = option_record.initial_clock;
 }
 
 void render_animation()

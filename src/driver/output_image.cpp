@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "core/text.h"
 #include "imagefiles/output_file.h"
 
@@ -11,6 +12,8 @@
 
 namespace halcyra {
 namespace {
+
+constinit Options& option_record = settable_options();
 
 struct Format_Choice {
     char letter;
@@ -64,7 +67,7 @@ void set_scene_name()
 {
     const auto [directory, file] = split_directory(options.input_file_name);
     const std::size_t dot = file.rfind('.');
-    options.scene_name = dot == 0 && directory.empty() ? file : file.substr(0, dot);
+    option_record.scene_name = dot == 0 && directory.empty() ? file : file.substr(0, dot);
 }
 
 void choose_output_format()
@@ -81,8 +84,8 @@ void choose_output_format()
         name = options.scene_name + format.extension;
     else if (!options.Output_To_Stdout && !name_has_extension(name))
         name += format.extension;
-    options.output_path = host_path(directory);
-    options.output_file_name = options.frame_output_name = name;
+    option_record.output_path = host_path(directory);
+    option_record.output_file_name = option_record.frame_output_name = name;
 }
 
 const char* output_format_name()
@@ -93,9 +96,9 @@ const char* output_format_name()
 void make_frame_file_name()
 {
     if (options.animation_on && !options.Output_To_Stdout)
-        options.frame_output_name = numbered_name(options.output_file_name);
+        option_record.frame_output_name = numbered_name(option_record.output_file_name);
     if (options.output_path.empty())
-        options.output_path = join_path(current_directory(), "");
+        option_record.output_path = join_path(current_directory(), "");
 }
 
 std::string output_full_path()
@@ -108,14 +111,14 @@ namespace {
 /// The run goes on in the size and form of the file that it continues.
 void adopt_continued_file(const Output_File_Handle& handle, const Continued_Format& found)
 {
-    options.screen_width = handle.width;
-    options.screen_height = handle.height;
-    options.bits_per_colour = found.bits_per_colour.value_or(options.bits_per_colour);
-    options.Output_Alpha = found.alpha.value_or(options.Output_Alpha);
-    options.Greyscale_Output = found.grey.value_or(options.Greyscale_Output);
+    option_record.screen_width = handle.width;
+    option_record.screen_height = handle.height;
+    option_record.bits_per_colour = found.bits_per_colour.value_or(option_record.bits_per_colour);
+    option_record.Output_Alpha = found.alpha.value_or(option_record.Output_Alpha);
+    option_record.Greyscale_Output = found.grey.value_or(option_record.Greyscale_Output);
     if (found.grey == true)
         run_state.palette = 'G';
-    options.output_type = found.type.value_or(options.output_type);
+    option_record.output_type = found.type.value_or(option_record.output_type);
 }
 
 } // namespace
@@ -133,7 +136,7 @@ void Open_Output_Image()
         output_handle->Close();
         Warning_Message(0, "Error opening continue trace output file.\n");
         Warning_Message(0, "Opening new output file %s.\n", output_full_path().c_str());
-        options.Continue_Trace = false;
+        option_record.Continue_Trace = false;
     }
     if (!open_output(Open_Mode::New))
         Fatal_Error("Error opening output file.");

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "core/timing.h"
 #include "driver/output_image.h"
 #include "driver/render_window.h"
@@ -28,6 +29,8 @@
 namespace halcyra {
 namespace {
 
+constinit Options& option_record = settable_options();
+
 bool scene_parsed = false;
 
 void parse()
@@ -37,7 +40,7 @@ void parse()
     Parse_Scene();
     scene_parsed = true;
     if (frame.settings.grey_output) {
-        options.Greyscale_Output = true;
+        option_record.Greyscale_Output = true;
         run_state.palette = 'G';
     }
 
@@ -48,7 +51,7 @@ void parse()
                         "change in future versions of Halcyra.  Full backward compatibility\n"
                         "with the current implementation is NOT guaranteed.\n");
     if (frame.camera->has_focal_blur()) {
-        options.Antialias = false;
+        option_record.Antialias = false;
         Warning_Message(0, "Focal blur is used. Standard antialiasing is switched off.\n");
     }
 }

@@ -3,11 +3,14 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/settable_options.h"
 
 #include <bit>
 
 namespace halcyra {
 namespace {
+
+constinit Options& option_record = settable_options();
 
 struct Span {
     int first, last;
@@ -48,9 +51,9 @@ void settle_preview()
 {
     const int start = settled_preview_size(options.preview_start_size, "Preview_Start_Size");
     const int end = settled_preview_size(options.preview_end_size, "Preview_End_Size");
-    options.Preview_Active = start >= 2;
-    options.preview_start_size = start;
-    options.preview_end_size = options.Preview_Active ? std::clamp(end, 2, start) : 1;
+    option_record.Preview_Active = start >= 2;
+    option_record.preview_start_size = start;
+    option_record.preview_end_size = option_record.Preview_Active ? std::clamp(end, 2, start) : 1;
 }
 
 } // namespace
@@ -69,16 +72,16 @@ void resettle_window()
         Fatal_Error("Illegal image size %d x %d.\n", width, height);
 
     const int last_column = settled_last(requested.columns.last, options.last_column_fraction, width);
-    options.first_column = settled_first(requested.columns.first, options.first_column_fraction, width);
-    options.last_column = last_column < 0 ? width : last_column;
-    options.first_line = settled_first(requested.rows.first, options.first_line_fraction, height);
-    options.last_line = settled_last(requested.rows.last, options.last_line_fraction, height);
+    option_record.first_column = settled_first(requested.columns.first, option_record.first_column_fraction, width);
+    option_record.last_column = last_column < 0 ? width : last_column;
+    option_record.first_line = settled_first(requested.rows.first, option_record.first_line_fraction, height);
+    option_record.last_line = settled_last(requested.rows.last, option_record.last_line_fraction, height);
     refuse_empty_window();
 }
 
 void start_window_at(int column)
 {
-    options.first_column = column;
+    option_record.first_column = column;
     refuse_empty_window();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "support/program.h"
 
 #include <gmock/gmock.h>
@@ -34,16 +35,16 @@ Row test_row(int y, int width = WIDTH)
 
 class Output_File : public testing::Test {
 protected:
-    ~Output_File() override { options = Options(); }
+    ~Output_File() override { settable_options() = Options(); }
 
     Owned<Output_File_Handle> start_run(char type, int width = WIDTH, int height = HEIGHT)
     {
-        options = Options();
-        options.output_type = type;
-        options.screen_width = width;
-        options.screen_height = height;
-        options.output_path = workspace.path();
-        options.scene_name = "scene";
+        settable_options() = Options();
+        settable_options().output_type = type;
+        settable_options().screen_width = width;
+        settable_options().screen_height = height;
+        settable_options().output_path = workspace.path();
+        settable_options().scene_name = "scene";
         return type == 'n' ? Get_PNG_File_Handle() : type == 'p' ? Get_PPM_File_Handle() : Get_Targa_File_Handle();
     }
 
@@ -139,9 +140,9 @@ TEST_F(Output_File, EveryFormIsReadByNetpbm)
         for (const int buffer : {0, 1000, 100000}) {
             SCOPED_TRACE(testing::Message() << "form " << &form - forms << ", buffer " << buffer);
             const auto handle = start_run(form.type);
-            options.bits_per_colour = form.bits;
-            options.Output_Alpha = form.alpha;
-            options.Greyscale_Output = form.grey;
+            settable_options().bits_per_colour = form.bits;
+            settable_options().Output_Alpha = form.alpha;
+            settable_options().Greyscale_Output = form.grey;
             ASSERT_TRUE(open(*handle, Open_Mode::New, buffer));
             write_rows(*handle, 0);
 
@@ -166,9 +167,9 @@ TEST_F(Output_File, PngFillsTheInsignificantBits)
     };
     for (const auto& c : cases) {
         const auto handle = start_run('n', 2, 1);
-        options.bits_per_colour = c.bits;
-        options.Greyscale_Output = c.grey;
-        options.Output_Alpha = true;
+        settable_options().bits_per_colour = c.bits;
+        settable_options().Greyscale_Output = c.grey;
+        settable_options().Output_Alpha = true;
         write_one_row(*handle, {{1, 1, 1}, {0.50202f, 0, 0, 0, 0.5}});
         EXPECT_EQ(workspace.shell("convert png:out -depth 16 -endian MSB rgba:-").output, c.bytes) << c.bits;
     }
@@ -177,7 +178,7 @@ TEST_F(Output_File, PngFillsTheInsignificantBits)
 TEST_F(Output_File, PngDeclaresItsGammaAndOnlyARealOffset)
 {
     const auto handle = start_run('n', 1, 1);
-    options.display_gamma = 2;
+    settable_options().display_gamma = 2;
     write_one_row(*handle, {{}});
     EXPECT_THAT(workspace.read("out"), testing::AllOf(HasSubstr("gAMA\0\0\xC3\x50"s), Not(HasSubstr("oFFs"))));
 
@@ -211,7 +212,7 @@ TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)
                    {'n', "pngtopnm out", 640, 25, 10}};
     for (const auto& [type, reader, width, height, rows_per_flush] : formats) {
         const auto handle = start_run(type, width, height);
-        options.bits_per_colour = 12;
+        settable_options().bits_per_colour = 12;
         ASSERT_TRUE(open(*handle, Open_Mode::New));
         std::vector<std::string> interrupted{workspace.read("out")};
         for (int y = 0; y < height; ++y) {
@@ -226,7 +227,7 @@ TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)
             const int kept = rows == height ? rows : rows - rows % rows_per_flush;
             workspace.write("out", interrupted[rows]);
             const auto resumed = start_run(type == 'c' ? 't' : type, 3, 3);
-            options.Output_Alpha = true;
+            settable_options().Output_Alpha = true;
             ASSERT_TRUE(open(*resumed, Open_Mode::Continue));
             EXPECT_EQ(read_back(*resumed), Read_Result::End);
             EXPECT_EQ(workspace.read("out"), interrupted[rows]);
@@ -246,9 +247,9 @@ TEST_F(Output_File, AWindowIsContinuedFromItsOrigin)
     for (const char type : {'t', 'n'})
         for (const int end : {2, 4}) {
             const auto handle = start_run(type);
-            options.first_column = 9;
-            options.first_line = 2;
-            options.Output_Alpha = true;
+            settable_options().first_column = 9;
+            settable_options().first_line = 2;
+            settable_options().Output_Alpha = true;
             ASSERT_TRUE(open(*handle, Open_Mode::New));
             write_rows(*handle, 2, end);
 
@@ -305,7 +306,7 @@ TEST_F(Output_File, AFullDiskOnTheWayOutDoesNotStartTheWayOutAgain)
 {
     const auto fail_twice = [&] {
         output_handle = start_run('n');
-        options.shellouts[FATAL_ERROR].command = "mktemp " + workspace.path("ran.XXX").string();
+        settable_options().shellouts[FATAL_ERROR].command = "mktemp " + workspace.path("ran.XXX").string();
         ASSERT_TRUE(open(*output_handle, Open_Mode::New));
         output_handle->stream = std::fopen("/dev/full", "w");
         Fatal_Error("The first error.");

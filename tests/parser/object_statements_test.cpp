@@ -1,4 +1,5 @@
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "geometry/csg.h"
 #include "parser/scene.h"
 #include "render/frame.h"
@@ -176,7 +177,7 @@ TEST(ObjectFinishing, UnionsAreSplitUnlessAClipOrABoundHoldsThemTogether)
     for (const auto& [text, bounding, split_unions, objects] : cases) {
         const Scene_Text scene(text);
         run_state.bounding = bounding;
-        options.Split_Unions = split_unions;
+        settable_options().Split_Unions = split_unions;
         Parse_Scene_Statements();
         ASSERT_EQ(frame.objects.size(), objects) << text;
         EXPECT_FALSE(frame.objects[0]->Type.has(CHILD_OBJECT)) << text;

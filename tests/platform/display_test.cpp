@@ -1,4 +1,5 @@
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "platform/dos/display.h"
 
 #include "platform/dos/adapter_detection.h"
@@ -44,7 +45,7 @@ protected:
     {
         run_state.display_adapter = adapter;
         run_state.palette = palette;
-        std::tie(options.last_column, options.last_line) = image;
+        std::tie(settable_options().last_column, settable_options().last_line) = image;
         Display_Init(image.first, image.second);
     }
 
@@ -272,8 +273,8 @@ TEST_F(Display, EndsTheProgramWithoutAHighColourDacOrATransferBuffer)
 TEST_F(Display, CentresOrShrinksEachAxisOutlinesTheWindowAndClips)
 {
     constexpr Screen_Colour NOTHING{}, OUTLINE{255, 255, 255}, WINDOW{0, 255, 0};
-    options.first_column = 100;
-    options.first_line = 10;
+    settable_options().first_column = 100;
+    settable_options().first_line = 10;
     open('I', 'T', {800, 240});
     for (const auto& [x, y] : {Size{800, 5}, Size{-10, 5}, Size{5, 360}, Size{5, -121}, Size{5, 100'000}})
         Display_Plot(x, y, 1, 2, 3);
@@ -354,7 +355,7 @@ TEST_F(Display, DiffusesTheErrorsOfTheCubeExactlyByItsDefinition)
     Random_Channels channel;
     for (const auto& [one_field, plots] : {std::pair{false, 1}, {true, 1}, {false, 4}}) {
         switch_on();
-        options.field_render = one_field;
+        settable_options().field_render = one_field;
         open('1', '3', {320, 200});
         Plain_Cube_Diffusion plain(320);
         int differences = 0;
@@ -405,8 +406,8 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
         std::array<std::vector<Screen_Pixel>, 2> pictures;
         for (const bool at_once : {false, true}) {
             switch_on();
-            options.first_column = c.first_column;
-            options.field_render = c.one_field;
+            settable_options().first_column = c.first_column;
+            settable_options().field_render = c.one_field;
             open(c.adapter, c.palette, c.image);
             Random_Channels channel;
             // Rows run on beyond the image, as a row read back from a file may, and beyond the screen.
@@ -439,9 +440,9 @@ TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
                                                            {Size{400, 300}, true, 400},
                                                            {Size{1000, 800}, false, 500}}) {
         switch_on();
-        options.field_render = one_field;
+        settable_options().field_render = one_field;
         open('1', '3', image);
-        options.last_column = traced_columns;
+        settable_options().last_column = traced_columns;
         for (int y = 0; y < image.second; y += one_field ? 2 : 1)
             for (int x = 0; x < image.first; ++x)
                 Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
@@ -533,9 +534,9 @@ TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)
     for (const auto& [frame, aborted, waits] : {std::tuple{1, false, false}, {2, false, true}, {1, true, true}}) {
         switch_on();
         open('0', '3', {20, 20});
-        options.Pause_When_Done = true;
-        options.frame_number = frame;
-        options.final_frame = 2;
+        settable_options().Pause_When_Done = true;
+        settable_options().frame_number = frame;
+        settable_options().final_frame = 2;
         run_state.user_abort = aborted;
         Display_Finished();
         EXPECT_EQ(host.printed, waits ? "\a\a" : "");

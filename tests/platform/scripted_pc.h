@@ -3,6 +3,7 @@
 
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "platform/dos/platform.h"
 #include "platform/host/pc_characters.h"
 #include "platform/pc/machine.h"
@@ -57,7 +58,7 @@ protected:
 
     ~Scripted_PC() override
     {
-        options = {};
+        settable_options() = {};
         run_state = {};
         install_machine(system_host());
         Platform_Init();
@@ -65,7 +66,7 @@ protected:
 
     void switch_on(Machine_Configuration configuration = {})
     {
-        options = {};
+        settable_options() = {};
         run_state = {};
         host = {};
         install_machine(host, std::move(configuration));

@@ -1,4 +1,5 @@
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "platform/dos/text_windows.h"
 
 #include "platform/dos/display.h"
@@ -184,7 +185,7 @@ TEST_F(Browser, IsOfferedAtTheEndOnlyWhereTheWindowsAreShown)
         watched.text_screen = text_screen;
         install_machine(watched);
         Platform_Init();
-        options.Pause_When_Done = true;
+        settable_options().Pause_When_Done = true;
         Warning_Window_Out("to be read\n");
         EXPECT_EXIT(Platform_Exit(0), testing::ExitedWithCode(text_screen ? 3 : 0), "") << text_screen;
     }
@@ -207,7 +208,7 @@ TEST_F(Scripted_PC, AKeyPausesOnTheTextScreenAndAbortsOnTheDisplay)
     for (const auto& [test_abort, display_on, keys, aborted, status] : cases) {
         switch_on();
         Banner_Window_Out("about\n");
-        options.Test_Abort = test_abort;
+        settable_options().Test_Abort = test_abort;
         if (display_on)
             Display_Init(20, 20);
         host.keys = keys;
@@ -220,7 +221,7 @@ TEST_F(Scripted_PC, AKeyPausesOnTheTextScreenAndAbortsOnTheDisplay)
 
 TEST_F(Scripted_PC, TheHostIsTroubledByTimeAndNotByPixel)
 {
-    options.Test_Abort = true;
+    settable_options().Test_Abort = true;
     Display_Init(100, 100);
     for (int pixel = 0; pixel < 10'000; ++pixel, host.clock += 1e-4) {
         Display_Plot(pixel % 100, pixel / 100, 1, 2, 3);

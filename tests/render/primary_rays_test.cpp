@@ -1,6 +1,7 @@
 #include "render/primary_rays.h"
 
 #include "core/options.h"
+#include "core/settable_options.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"
 #include "support/matchers.h"
@@ -14,8 +15,8 @@ class PrimaryRays : public testing::Test {
 protected:
     PrimaryRays()
     {
-        options.screen_width = 200;
-        options.screen_height = 100;
+        settable_options().screen_width = 200;
+        settable_options().screen_height = 100;
         frame.camera = Create_Camera();
         frame.camera->Right = {2, 0, 0};
         frame.camera->Angle = 180;
@@ -23,7 +24,7 @@ protected:
 
     ~PrimaryRays() override
     {
-        options = saved_options;
+        settable_options() = saved_options;
         Free_Focal_Blur();
         Destroy_Scene();
     }

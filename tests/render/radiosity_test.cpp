@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "probe.h"
 #include "render/frame.h"
 #include "render/radiosity_cache.h"
@@ -170,8 +171,8 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
     const Workspace workspace;
     const Options saved = options;
     const Scene_Settings saved_settings = scene_settings;
-    options.scene_name = workspace.path("scene");
-    options.Radiosity = true;
+    settable_options().scene_name = workspace.path("scene");
+    settable_options().Radiosity = true;
     frame.settings.radiosity.radiosity_dist_max = 1;
     frame.settings.radiosity.radiosity_gray = 0;
     frame.settings.radiosity.radiosity_brightness = 1;
@@ -187,7 +188,7 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
         EXPECT_NEAR(colour.blue, expected.blue, 1e-6);
         Close_Radiosity_Cache();
     }
-    options = saved;
+    settable_options() = saved;
     frame.settings = saved_settings;
 }
 
@@ -196,8 +197,8 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     const Workspace workspace;
     const Options saved = options;
     const Scene_Settings saved_settings = scene_settings;
-    options.scene_name = workspace.path("scene");
-    options.Radiosity = run_state.user_abort = true;
+    settable_options().scene_name = workspace.path("scene");
+    settable_options().Radiosity = run_state.user_abort = true;
     frame.settings.radiosity.radiosity_dist_max = 1;
 
     Open_Radiosity_Cache();
@@ -212,7 +213,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     Close_Radiosity_Cache();
     EXPECT_EQ(workspace.read("scene.rca"), "C1\t1\t2\t3\t7f7ffe\t0.2500\t0.5000\t0.7500\t0.5\t0.25\t007f7f\nB1.1\nP\n");
 
-    options.Continue_Trace = true;
+    settable_options().Continue_Trace = true;
     run_state.user_abort = false;
     frame.settings.radiosity.radiosity_gray = 0;
     Open_Radiosity_Cache();
@@ -223,7 +224,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     EXPECT_NEAR(Radiosity_Ambient({1.05, 2, 3}, {0, 0, 1}, 1, camera_ray_context()).green, 0.5 * 1.1, 1e-6);
     Close_Radiosity_Cache();
     EXPECT_FALSE(workspace.has("scene.rca"));
-    options = saved;
+    settable_options() = saved;
     frame.settings = saved_settings;
 }
 

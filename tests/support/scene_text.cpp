@@ -1,5 +1,6 @@
 #include "support/scene_text.h"
 
+#include "core/settable_options.h"
 #include "parser/object_statements.h"
 #include "parser/scene.h"
 #include "render/frame.h"
@@ -9,7 +10,7 @@ namespace halcyra {
 Scene_Text::Scene_Text(const std::string& text)
 {
     workspace.write("scene.hcy", text);
-    options.input_file_name = workspace.path("scene.hcy");
+    settable_options().input_file_name = workspace.path("scene.hcy");
     run_state.scene_file.clear();
     Begin_Parse();
 }
@@ -18,7 +19,7 @@ Scene_Text::~Scene_Text()
 {
     End_Parse();
     Destroy_Scene();
-    options = saved_options;
+    settable_options() = saved_options;
     frame.settings = saved_settings;
     run_state = saved_run_state;
 }
