@@ -1,8 +1,8 @@
 // Finding and reading the files that a scene or an option names.
 #pragma once
 
+#include "core/files.h"
 #include "core/owners.h"
-#include "platform/host/files.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,8 @@
 #include "core/memory.h"
 
+#include "core/large_pages.h"
+#include "core/last_resort_exit.h"
 #include "core/messages.h"
-#include "platform/host/large_pages.h"
-#include "platform/host/programs.h"
-#include "platform/host/terminal.h"
 
 #include <algorithm>
 #include <array>
@@ -97,10 +96,7 @@ void Out_Of_Memory(const char* description, std::size_t size)
         std::free(std::exchange(heap.reserve, nullptr));
         Fatal_Error("%s", message.data());
     }
-    // There is no room even for the message windows.
-    release_terminal();
-    write_standard_error(message.data());
-    end_process(EXIT_FAILURE);
+    exit_with_bare_message(message.data());
 }
 
 void Init_Memory_Tracking()

@@ -1,11 +1,11 @@
 #include "core/messages.h"
 
 #include "core/fatal_exit.h"
+#include "core/files.h"
+#include "core/message_windows.h"
 #include "core/options.h"
 #include "core/scene_settings.h"
 #include "core/text.h"
-#include "platform/dos/text_windows.h"
-#include "platform/host/files.h"
 
 #include <cerrno>
 #include <cstring>

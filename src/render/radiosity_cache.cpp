@@ -7,6 +7,7 @@
 #include "core/run_state.h"
 #include "core/scene_settings.h"
 #include "core/text.h"
+#include "platform/host/files.h"
 #include "render/frame.h"
 
 #include <cerrno>

@@ -1,19 +1,9 @@
-// The console windows behind the message streams. Where there is no text screen, their text goes to standard error.
+// The console windows behind the message streams, with what the rest of the platform asks of them.
 #pragma once
 
-#include <string_view>
+#include "core/message_windows.h"
 
 namespace halcyra {
-
-void Banner_Window_Out(std::string_view text);
-void Warning_Window_Out(std::string_view text);
-void Fatal_Window_Out(std::string_view text);
-void Statistics_Window_Out(std::string_view text);
-
-// These drop their text while the graphics display is on.
-void Render_Info_Window_Out(std::string_view text);
-void Status_Line_Out(std::string_view text);
-void Debug_Window_Out(std::string_view text);
 
 /// Where the windows' text is plain, ends the status line if it is still open: what comes next, such as the output of a
 /// program, then stands on a line of its own.

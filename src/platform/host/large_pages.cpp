@@ -1,4 +1,4 @@
-#include "platform/host/large_pages.h"
+#include "core/large_pages.h"
 
 #include <cstdint>
 

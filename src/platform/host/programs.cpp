@@ -1,5 +1,6 @@
 #include "platform/host/programs.h"
 
+#include "core/last_resort_exit.h"
 #include "platform/host/files.h"
 #include "platform/host/terminal.h"
 
@@ -74,6 +75,13 @@ void end_process(int exit_code)
 {
     hand_over();
     std::_Exit(exit_code);
+}
+
+void exit_with_bare_message(std::string_view message)
+{
+    release_terminal();
+    write_standard_error(message);
+    end_process(EXIT_FAILURE);
 }
 
 } // namespace halcyra
