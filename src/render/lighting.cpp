@@ -73,22 +73,26 @@ Colour iridescence(const Finish& finish, const Vector& point, double cosine)
     return make_colour(channel(wavelengths.red), channel(wavelengths.green), channel(wavelengths.blue));
 }
 
+Trace_Context shadow_test_context(const Surface& surface)
+{
+    Trace_Context shadow_test = surface.context;
+    shadow_test.shadow_shortcuts = true; // a lit point needs to know whether it is blocked, not where
+    return shadow_test;
+}
+
 Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Surface& surface, Lights_At_Hit& lights)
 {
     while (lights.size() <= index)
         lights.push_back(std::nullopt);
-    if (!lights[index]) {
-        Trace_Context shadow_test = surface.context;
-        shadow_test.shadow_shortcuts = true; // a lit point needs to know whether it is blocked, not where
-        lights[index] =
-            Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint, shadow_test);
-    }
+    if (!lights[index])
+        lights[index] = Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint,
+                                           shadow_test_context(surface));
     return *lights[index];
 }
 
-} // namespace
-
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit& lights)
+/// The sum over all lights, where `shadowed(index, source, light)` gives the colour of a light after its shadow test.
+template <class Shadowed>
+Colour sum_of_lights(const Lit_Layer& layer, const Surface& surface, const Shadowed& shadowed)
 {
     const Finish& finish = layer.finish;
     if (finish.Diffuse == 0 && finish.Specular == 0 && finish.Phong == 0)
@@ -106,7 +110,7 @@ Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights
         if (!faces_light || is_dark(light.colour))
             continue;
         if (needs_shadow_test(source, surface.context))
-            light.colour = shadowed_colour(index, light, surface, lights);
+            light.colour = shadowed(index, source, light);
         if (is_dark(light.colour))
             continue;
 
@@ -118,6 +122,23 @@ Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights
             sum += iridescence(finish, surface.hit.IPoint, cosine);
     }
     return rgb_of(sum);
+}
+
+} // namespace
+
+Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit& lights)
+{
+    return sum_of_lights(layer, surface, [&](std::size_t index, const Light_Source&, const Incident_Light& light) {
+        return shadowed_colour(index, light, surface, lights);
+    });
+}
+
+Colour diffuse_lone_layer(const Lit_Layer& layer, const Surface& surface)
+{
+    const Trace_Context shadow_test = shadow_test_context(surface);
+    return sum_of_lights(layer, surface, [&](std::size_t, const Light_Source& source, const Incident_Light& light) {
+        return Block_Light_Source(source, light, surface.ray, surface.hit.IPoint, shadow_test);
+    });
 }
 
 } // namespace halcyra

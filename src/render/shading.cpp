@@ -210,24 +210,66 @@ Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surfa
     return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result(), surface.context);
 }
 
+/// The layer of a texture that is one plain, opaque colour, which nothing reflects, refracts, bends or lights but the
+/// light sources and the ambient light, where its hit sees no medium: what `Lit_Texture` would do with it is only
+/// `lone_layer_colour`. Null for any other texture.
+const Texture_Layer* lone_plain_layer(const Surface& surface)
+{
+    const Object& object = surface.object;
+    const Texture* const texture = object.Texture.get();
+    if (object.Flags.has(MULTITEXTURE_FLAG) || !texture || !texture->is_plain() || texture->Layers.size() != 1)
+        return nullptr;
+    const Texture_Layer& layer = texture->Layers.front();
+    const Bit_Set<Quality_Flag> quality = surface.context.quality;
+    const bool plain = layer.Pigment.Type == Pattern_Type::Plain && !(layer.Tnormal && quality.has(QUALITY_NORMALS));
+    const bool refracts = object.Interior && quality.has(QUALITY_REFRACTION)
+        && transparency(layer.Pigment.Solid_Colour) > NEGLIGIBLE_SHARE;
+    const bool reflected = quality.has(QUALITY_REFLECTION) && reflects(layer.Finish);
+    const bool in_media = !surface.ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE);
+    if (!plain || refracts || reflected || in_media || options.Radiosity || quality.has(QUALITY_COLOUR_ONLY))
+        return nullptr;
+    return &layer;
+}
+
+/// Ambient and direct light on a layer that is seen all over, in the order of `Layer_Stack::light_layer`.
+Colour lone_layer_colour(const Texture_Layer& layer, const Surface& surface)
+{
+    const Colour& pigment = layer.Pigment.Solid_Colour;
+    const Finish& finish = layer.Finish;
+    constexpr double visibility = 1;
+    const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+    Colour colour;
+    colour += rgb_of(pigment) * opacity * finish.Ambient * frame.ambient_light;
+    colour += diffuse_lone_layer({finish, surface.normal, pigment, opacity}, surface);
+    return colour;
+}
+
+/// Adds a texture's colour at its share of the surface.
+void add_texture(Colour& sum, const Colour& colour, double share)
+{
+    sum += rgb_of(colour) * share;
+    sum.transmit *= colour.transmit;
+}
+
 } // namespace
 
 Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_Context& context)
 {
     const Vector normal = hit.Object->Methods->Normal(*hit.Object, hit);
     Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal, context);
-    Lights_At_Hit lights(Shadowed_Lights);
 
     Colour sum = CLEAR_BLACK;
+    if (const Texture_Layer* const layer = lone_plain_layer(surface)) {
+        add_texture(sum, lone_layer_colour(*layer, surface), 1);
+        return sum;
+    }
+    Lights_At_Hit lights(Shadowed_Lights);
     evaluate_textures(
         surface,
         [&](const Texture& texture, const Vector& point, int depth) {
             return Lit_Texture(texture, point, depth, surface, lights);
         },
-        [&](const Colour& colour, double share) {
-            sum += rgb_of(colour) * share;
-            sum.transmit *= colour.transmit;
-        });
+        [&](const Colour& colour, double share) { add_texture(sum, colour, share); });
     return sum;
 }
 

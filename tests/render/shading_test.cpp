@@ -154,6 +154,33 @@ TEST(Shading, TheLayersOfAHitShareItsShadowTests)
     EXPECT_EQ(shadow_tests(opaque + "texture { pigment { rgbt 0.5 } }"), 32 * 32);
 }
 
+TEST(Shading, ASurfaceOfOneColourSpawnsTheRaysThatItsTextureAsksFor)
+{
+    // Every ray of the picture meets the wall, and whatever it spawns leaves the scene.
+    const auto rays = [](const std::string& texture, const std::string& switches = "") {
+        return reported_count("light_source { -9 * z, rgb 1 } plane { -z, -1 " + texture + " }", switches, "Rays:");
+    };
+    const long pixels = 32 * 32;
+    const struct {
+        const char* name;
+        std::string texture;
+        std::string switches;
+        long expected;
+    } cases[] = {
+        {"opaque", "pigment { rgb 1 }", "", pixels},
+        {"clear by a negligible share", "pigment { rgbt <1, 1, 1, 0.002> }", "", pixels},
+        {"clear by a little more", "pigment { rgbt <1, 1, 1, 0.004> }", "", 2 * pixels},
+        {"clear, where nothing is refracted", "pigment { rgbf <1, 1, 1, 0.5> }", "+Q5", pixels},
+        {"reflecting", "pigment { rgb 1 } finish { reflection 0.2 }", "", 2 * pixels},
+        {"reflecting at grazing angles", "pigment { rgb 1 } finish { reflection_max 0.2 }", "", 2 * pixels},
+        {"reflecting by its index", "pigment { rgb 1 } finish { reflection_type 1 } interior { ior 1.5 }", "",
+         2 * pixels},
+        {"reflecting, where nothing is reflected", "pigment { rgb 1 } finish { reflection 0.2 }", "+Q7", pixels},
+    };
+    for (const auto& [name, texture, switches, expected] : cases)
+        EXPECT_EQ(rays(texture, switches), expected) << name;
+}
+
 TEST(Shading, TooMuchNestingIsAnError)
 {
     const auto repeat = [](int times, const std::string& text) {
