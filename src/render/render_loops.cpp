@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "core/run_state.h"
 #include "imagefiles/output_file.h"
+#include "imagefiles/output_format.h"
 #include "platform/dos/display.h"
 #include "platform/dos/platform.h"
 #include "render/antialiasing.h"
@@ -15,6 +16,8 @@
 #include "render/progress.h"
 #include "render/vista_buffer.h"
 
+#include <array>
+
 namespace halcyra {
 namespace {
 
@@ -23,11 +26,19 @@ struct Pixel_Row {
     Tracked_Vector<bool, "line flags"> supersampled;
 };
 
+/// Of a continued file, method 1 of antialiasing traces this many rows again (see retrace_rows_in_file). What the file
+/// leaves open of the first of them reaches the first new row only through pixels whose comparisons it decides, and
+/// those grow fewer with every row between.
+constexpr int ROWS_TRACED_AGAIN = 6;
+
 /// Antialiasing may still change the row above the one in hand, so each row is written one row late.
 struct Renderer_Globals {
     Pixel_Row previous, current;
-    int supersample_count = 0;   ///< since the row began
-    bool continues_rows = false; ///< the file already holds the row above the first
+    int supersample_count = 0; ///< since the row began
+    int top_row = 0;           ///< the first row traced, which is compared with none above it
+    int rows_read_back = 0;    ///< from a continued file
+    /// The last rows that a continued file holds, as read; row y is entry y modulo their number.
+    std::array<Tracked_Vector<Colour, "line buffer">, ROWS_TRACED_AGAIN> rows_in_file;
 };
 
 Renderer_Globals renderer;
@@ -54,10 +65,10 @@ void show_held_pixels()
     held.first = held.end;
 }
 
-/// The row above the window may be traced too, but nobody is to see it.
+/// The rows above and below the window may be traced too, but nobody is to see them.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
-    if (y >= run_state.first_line)
+    if (y >= run_state.first_line && y < options.last_line)
         plot_pixel(x, y, row.colours[x]);
 }
 
@@ -70,7 +81,8 @@ void write_row_above(int y)
 
 void start_line(int y)
 {
-    status_line(y);
+    if (y < options.last_line)
+        status_line(y);
     renderer.supersample_count = 0;
     Prune_Vista_Tree(y);
 }
@@ -78,7 +90,8 @@ void start_line(int y)
 void finish_line(int y)
 {
     write_row_above(y);
-    end_row_status(renderer.supersample_count);
+    if (y < options.last_line)
+        end_row_status(renderer.supersample_count);
     std::swap(renderer.previous, renderer.current);
 }
 
@@ -106,7 +119,7 @@ void antialias_test(int x, int y)
 {
     Pixel_Row& row = renderer.current;
     row.supersampled[x] = false;
-    const bool has_row_above = y >= run_state.first_line && !options.field_render;
+    const bool has_row_above = y > renderer.top_row && !options.field_render;
     const bool differs_from_left = x > options.first_column && refine_neighbour(row, x - 1, y, row.colours[x]);
     const bool differs_from_above = has_row_above && refine_neighbour(renderer.previous, x, y - 1, row.colours[x]);
     if (differs_from_left || differs_from_above)
@@ -151,6 +164,74 @@ void render_row(int y, Adaptive_Sampler& sampler)
     finish_line(y);
 }
 
+/// How many of red, green and blue a file that holds `colour` gives back as `read_back`.
+int channels_read_back_as(const Colour& colour, const Colour& read_back)
+{
+    int matching = 0;
+    for (const auto channel : {&Colour::red, &Colour::green, &Colour::blue})
+        matching += sample_8(colour.*channel) == std::lround(255.0 * read_back.*channel);
+    return matching;
+}
+
+/// Gives a pixel the colour of its own sample, or the supersampled one where the file shows that.
+void take_colour_in_file(Pixel_Row& row, int x, const Colour& own_sample, const Colour& supersampled,
+                         const Colour& in_file)
+{
+    row.supersampled[x] = channels_read_back_as(supersampled, in_file) > channels_read_back_as(own_sample, in_file);
+    row.colours[x] = row.supersampled[x] ? supersampled : own_sample;
+}
+
+/// Traces a row of the file again, as the file shows it, into the previous row.
+void rebuild_row_in_file(int y, std::span<const Colour> in_file)
+{
+    Prune_Vista_Tree(y);
+    Pixel_Row& row = renderer.current;
+    for (int x = options.first_column; x < options.last_column; ++x) {
+        Poll_User_Abort();
+        const Colour own_sample = Trace_Pixel(x, y);
+        const bool shown = channels_read_back_as(own_sample, in_file[x]) == 3;
+        take_colour_in_file(row, x, own_sample, shown ? own_sample : supersample_pixel(own_sample, x, y), in_file[x]);
+    }
+    std::swap(renderer.previous, renderer.current);
+}
+
+/// Of the previous row's supersampled pixels, keeps those that the file shows so.
+void keep_supersampled_in_file(int y, std::span<const Colour> in_file)
+{
+    Pixel_Row& row = renderer.previous;
+    for (int x = options.first_column; x < options.last_column; ++x)
+        if (row.supersampled[x] && channels_read_back_as(row.colours[x], in_file[x]) < 3)
+            take_colour_in_file(row, x, Trace_Pixel(x, y), row.colours[x], in_file[x]);
+}
+
+/// Method 1 compares the first new row with the row above as it stood then: supersampled where the comparisons of its
+/// own row had it so, and in full precision. The file holds that row in bytes, and supersampled also where the
+/// comparisons of the row that was lost had it so. So the last rows of the file are traced again, neither shown nor
+/// written: the first of them as the file shows it, each later one as it was first traced, below the one before, but
+/// supersampled only where the file shows it so. A file of fewer rows is traced again from the row above its first, as
+/// its trace began.
+void retrace_rows_in_file()
+{
+    const auto in_file = [](int y) -> std::span<const Colour> {
+        return renderer.rows_in_file[static_cast<std::size_t>(y + ROWS_TRACED_AGAIN) % ROWS_TRACED_AGAIN];
+    };
+    const int again = std::min(renderer.rows_read_back, ROWS_TRACED_AGAIN);
+    const int first = run_state.first_line - again;
+    renderer.top_row = first;
+    if (renderer.rows_read_back > again) {
+        rebuild_row_in_file(first, in_file(first));
+    } else {
+        renderer.top_row = first - 1;
+        render_row(first - 1);
+        render_row(first);
+        keep_supersampled_in_file(first, in_file(first));
+    }
+    for (int y = first + 1; y < run_state.first_line; ++y) {
+        render_row(y);
+        keep_supersampled_in_file(y, in_file(y));
+    }
+}
+
 [[noreturn]] void abort_render()
 {
     Render_Message("\nAborting render...\n");
@@ -181,11 +262,14 @@ void Free_Renderer()
 
 void Reload_Partial_Output(const std::string& file_name)
 {
-    auto row = renderer.previous.colours;
+    for (auto& row : renderer.rows_in_file)
+        row.assign(options.screen_width, Colour{});
     Read_Result result;
-    while ((result = output_handle->Read_Line(row)) == Read_Result::Row) {
-        renderer.continues_rows = true;
-        plot_row(0, output_handle->next_row - 1, row);
+    auto next_row = [] { return std::span(renderer.rows_in_file[output_handle->next_row % ROWS_TRACED_AGAIN]); };
+    while ((result = output_handle->Read_Line(next_row())) == Read_Result::Row) {
+        ++renderer.rows_read_back;
+        plot_row(0, output_handle->next_row - 1,
+                 renderer.rows_in_file[(output_handle->next_row - 1) % ROWS_TRACED_AGAIN]);
     }
     run_state.first_line = output_handle->next_row;
 
@@ -201,14 +285,21 @@ void Render_Rows()
     if (run_state.first_line >= options.last_line)
         return;
     // Method 1 compares with the row above. A field may repeat it, and a file does not give colours back exactly.
-    if (options.Antialias || (renderer.continues_rows && !is_in_field(run_state.first_line)))
+    renderer.top_row = run_state.first_line - 1;
+    if (options.Antialias && renderer.rows_read_back > 0 && !options.field_render)
+        retrace_rows_in_file();
+    else if (options.Antialias || (renderer.rows_read_back > 0 && !is_in_field(run_state.first_line)))
         render_row(run_state.first_line - 1);
     for (int y = run_state.first_line; y < options.last_line; ++y)
         if (options.Antialias || is_in_field(y))
             render_row(y);
         else
             write_row_above(y); // the previous row stays, and so stands in for this one
-    write_row_above(options.last_line);
+    // The row below a window that ends above the bottom may still change its last row, as in the whole picture.
+    if (options.Antialias && !options.field_render && options.last_line < options.screen_height)
+        render_row(options.last_line);
+    else
+        write_row_above(options.last_line);
 }
 
 void Render_Rows_Adaptive()

@@ -128,6 +128,53 @@ TEST(RenderLoops, AContinuedTraceAddsJustTheMissingRows)
     EXPECT_EQ(decode_ppm(workspace.read("part.ppm")), render(STILL_LIFE));
 }
 
+TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
+{
+    // Method 1 compares each row with the one above as that was traced, supersampled where its own comparisons had
+    // it so, and supersamples the row above where they differ. Here bands end between the sub-samples of a pixel, so
+    // that a pixel's colour hangs on whether it was supersampled.
+    const std::string bands = FLAT + "box { <-1, -10.8, 0>, <33, -3.2, 1> } box { <-1, -12.36, 0>, <33, -12.3, 1> }";
+    const std::string method = "+A0.1 +AM1 -J +W32 +H32 ";
+    const Workspace workspace;
+    // A PNG file is compared as pixels, since a continued one is compressed afresh.
+    const auto picture = [&](const char* format, const std::string& name) {
+        return *format == 'N' ? workspace.shell("convert png:" + name + " ppm:-").output : workspace.read(name);
+    };
+    for (const auto& [name, scene] : {std::pair{"bands", bands}, std::pair{"still life", STILL_LIFE}}) {
+        workspace.write("scene.hcy", scene);
+        for (const char* format : {"T", "C", "N", "P"}) {
+            const std::string switches = method + "+F" + format;
+            ASSERT_EQ(workspace.shell("halcyra +Iscene.hcy +Owhole.pic " + switches).exit_code, 0);
+            const std::string whole = picture(format, "whole.pic");
+            for (const int rows : {3, 4, 12, 13}) {
+                SCOPED_TRACE(testing::Message() << name << ", " << format << ", " << rows << " rows");
+                // Stopped at the end of a row, with the rows below still to compare with it.
+                workspace.shell("halcyra +Iscene.hcy +Opart.pic +ER" + std::to_string(rows) + ' ' + switches);
+                EXPECT_EQ(workspace.shell("halcyra +Iscene.hcy +Opart.pic +C " + switches).exit_code, 0);
+                EXPECT_EQ(picture(format, "part.pic"), whole);
+                // Killed while it traced a row: the file holds the rows above it, as the whole file begins.
+                if (*format == 'T' || *format == 'P') {
+                    const std::size_t header = whole.size() - 32 * 32 * 3;
+                    workspace.write("killed.pic", whole.substr(0, header + rows * 32 * 3));
+                    workspace.shell("halcyra +Iscene.hcy +Okilled.pic +C " + switches);
+                    EXPECT_EQ(workspace.read("killed.pic"), whole);
+                }
+            }
+        }
+    }
+    // Far off, the checkers supersample nearly every pixel, and a pixel's comparisons with the rows around it decide
+    // between those that the file shows supersampled.
+    workspace.write("scene.hcy", STILL_LIFE);
+    const std::string switches = "+A0.3 +AM1 -J +W320 +H240 +FP";
+    workspace.shell("halcyra +Iscene.hcy +Owhole.ppm " + switches);
+    const std::string whole = workspace.read("whole.ppm");
+    for (const int rows : {29, 30, 34}) {
+        workspace.write("killed.ppm", whole.substr(0, whole.size() - (240 - rows) * 320 * 3));
+        workspace.shell("halcyra +Iscene.hcy +Okilled.ppm +C " + switches);
+        EXPECT_EQ(workspace.read("killed.ppm"), whole) << rows << " rows";
+    }
+}
+
 TEST(RenderLoops, ATraceContinuedInAWindowLeavesBlackBesideIt)
 {
     const Workspace workspace;
