@@ -46,6 +46,11 @@ Colour metallic_tint(const Lit_Layer& layer, double cosine)
     return WHITE + share * (rgb_of(layer.pigment) - WHITE);
 }
 
+bool has_highlights(const Finish& finish)
+{
+    return finish.Phong > 0 || finish.Specular > 0;
+}
+
 Colour highlights(const Lit_Layer& layer, const Vector& view, const Incident_Light& light, double cosine)
 {
     double intensity = 0;
@@ -116,7 +121,7 @@ Colour sum_of_lights(const Lit_Layer& layer, const Surface& surface, const Shado
 
         if (finish.Diffuse > 0)
             sum += layer.pigment * light.colour * diffuse_intensity(layer, cosine);
-        if (source.Light_Kind != Light_Type::Shadowless)
+        if (source.Light_Kind != Light_Type::Shadowless && has_highlights(finish))
             sum += highlights(layer, surface.ray.Direction, light, cosine);
         if (finish.Irid > 0)
             sum += iridescence(finish, surface.hit.IPoint, cosine);

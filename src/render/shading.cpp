@@ -33,10 +33,12 @@ float brightest_channel(const Colour& c)
     return std::max({c.red, c.green, c.blue});
 }
 
+/// A finish's reflection colours have no filter or transmit, so their light alone tells.
 bool reflects(const Finish& finish)
 {
-    return finish.Reflection_Type == Reflection_Type::Fresnel || finish.Reflection_Max != Colour{}
-    || finish.Reflection_Min != Colour{};
+    const auto is_black = [](const Colour& c) { return c.red == 0 && c.green == 0 && c.blue == 0; };
+    return finish.Reflection_Type == Reflection_Type::Fresnel || !is_black(finish.Reflection_Max)
+        || !is_black(finish.Reflection_Min);
 }
 
 /// The share of unpolarised light that is reflected where it meets a medium of index `ior`.
