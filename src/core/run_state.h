@@ -19,19 +19,19 @@ struct Continued_Format {
 struct Run_State {
     bool user_abort = false; ///< the user has asked to stop; holds to the end of the run
     int abort_countdown = 0; ///< pixels until the next look at the keyboard
-    /// The first row that the frame traces: the option's, or the row at which a continued file ends. Set for each
-    /// frame.
+    /// The first row that the frame traces: the option's, or the row at which a continued file ends; set each frame.
     int first_line = 0;
-    Continued_Format continued; ///< of the file that the output handle last opened to continue, or opened anew
+    Continued_Format continued; ///< of the file last opened to be continued; empty once a new file is opened
     std::string scene_file;     ///< where the scene file was found; empty until it is first opened
 
-    // The options' choice at the start, each turned off for the rest of the run by the first frame that has no use for
-    // it
+    // Each starts as the options chose; the first frame that has no use for it turns it off for the rest of the run
     bool bounding = true;
     bool light_buffer = true;
     bool vista_buffer = true;
+    bool antialias = false;      ///< off for a camera with focal blur
+    bool continue_trace = false; ///< off once the file to be continued could not be opened
 
-    char display_adapter = '0'; ///< the option's, until an adapter that it asked to have named has been detected once
+    char display_adapter = '0'; ///< the option's; plain detection once an adapter that it asks to have named has been
     char palette = '3';         ///< the option's; grey for a grey picture, the colour cube for a 256-colour display
 };
 

@@ -1,5 +1,5 @@
-// What a scene's `global_settings` and stray setting statements choose for the whole frame. The one record lives in the
-// frame (render/frame.h), where the parser fills it; the modules below the renderer read it here.
+// What a scene's `#version` and `global_settings` choose for its frame, and some of it for the frames after. The one
+// record lives in the frame (render/frame.h), where the parser fills it; the modules below the renderer read it here.
 #pragma once
 
 #include "core/options.h"

@@ -47,6 +47,8 @@ void start_run_state()
     run_state.bounding = options.bounding;
     run_state.light_buffer = options.Light_Buffer;
     run_state.vista_buffer = options.Vista_Buffer;
+    run_state.antialias = options.Antialias;
+    run_state.continue_trace = options.Continue_Trace;
     run_state.display_adapter = options.display_adapter;
     run_state.palette = options.palette;
 }

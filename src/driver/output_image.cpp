@@ -127,8 +127,8 @@ void Open_Output_Image()
 {
     if (!options.Output_to_File)
         return;
-    Run_Stage = options.Continue_Trace ? Stage::Continue_Trace : Stage::File_Init;
-    if (options.Continue_Trace) {
+    Run_Stage = run_state.continue_trace ? Stage::Continue_Trace : Stage::File_Init;
+    if (run_state.continue_trace) {
         if (open_output(Open_Mode::Continue)) {
             adopt_continued_file(*output_handle, run_state.continued);
             return;
@@ -136,7 +136,7 @@ void Open_Output_Image()
         output_handle->Close();
         Warning_Message(0, "Error opening continue trace output file.\n");
         Warning_Message(0, "Opening new output file %s.\n", output_full_path().c_str());
-        option_record.Continue_Trace = false;
+        run_state.continue_trace = false;
     }
     if (!open_output(Open_Mode::New))
         Fatal_Error("Error opening output file.");

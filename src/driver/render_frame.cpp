@@ -51,7 +51,7 @@ void parse()
                         "change in future versions of Halcyra.  Full backward compatibility\n"
                         "with the current implementation is NOT guaranteed.\n");
     if (frame.camera->has_focal_blur()) {
-        option_record.Antialias = false;
+        run_state.antialias = false;
         Warning_Message(0, "Focal blur is used. Standard antialiasing is switched off.\n");
     }
 }
@@ -135,7 +135,7 @@ void Render_Frame()
         open_display();
     Init_Renderer();
     run_state.first_line = options.first_line; // a continued trace moves it
-    if (options.Continue_Trace && options.Output_to_File)
+    if (run_state.continue_trace && options.Output_to_File)
         Reload_Partial_Output(output_full_path());
     end_phase(frame_timing.parse_time, frame_timing.total_parse_time);
 

@@ -38,7 +38,7 @@ void status_line(int y, std::optional<int> block_size)
     Status_Message("Rendering line %4d of %4d", y - run_state.first_line + 1, options.last_line - run_state.first_line);
     if (block_size)
         Status_Message(" at %dx%d  \b\b", *block_size, *block_size);
-    if (!options.Antialias)
+    if (!run_state.antialias)
         Status_Message(". ");
     radiosity_samples_before_row = radiosity.samples_calculated;
 }
@@ -47,9 +47,9 @@ void end_row_status(int supersampled_pixels)
 {
     if (!options.Verbose)
         return;
-    if (options.Antialias && options.Radiosity)
+    if (run_state.antialias && options.Radiosity)
         Status_Message(" supersampled %d, %ld radiosity.", supersampled_pixels, radiosity_samples_in_row());
-    else if (options.Antialias)
+    else if (run_state.antialias)
         Status_Message(" supersampled %d times.", supersampled_pixels);
     else if (options.Radiosity)
         Status_Message("  %ld radiosity samples.", radiosity_samples_in_row());

@@ -166,7 +166,7 @@ void Open_Radiosity_Cache()
         maximum = DEFAULT_DISTANCE_SHARE * length(frame.camera->Look_At - frame.camera->Location);
 
     cache = {options.scene_name + ".rca", nullptr};
-    if (options.Continue_Trace && continue_cache_file())
+    if (run_state.continue_trace && continue_cache_file())
         return;
     remove_file(cache.name);
     open_for_writing("wb");

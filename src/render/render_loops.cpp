@@ -128,7 +128,7 @@ void antialias_test(int x, int y)
 
 void render_row(int y)
 {
-    const bool antialias = options.Antialias && is_in_field(y);
+    const bool antialias = run_state.antialias && is_in_field(y);
     const bool holds_pixels = !antialias && y >= run_state.first_line;
     start_line(y);
     held = {y, options.first_column, options.first_column};
@@ -286,17 +286,17 @@ void Render_Rows()
         return;
     // Method 1 compares with the row above. A field may repeat it, and a file does not give colours back exactly.
     renderer.top_row = run_state.first_line - 1;
-    if (options.Antialias && renderer.rows_read_back > 0 && !options.field_render)
+    if (run_state.antialias && renderer.rows_read_back > 0 && !options.field_render)
         retrace_rows_in_file();
-    else if (options.Antialias || (renderer.rows_read_back > 0 && !is_in_field(run_state.first_line)))
+    else if (run_state.antialias || (renderer.rows_read_back > 0 && !is_in_field(run_state.first_line)))
         render_row(run_state.first_line - 1);
     for (int y = run_state.first_line; y < options.last_line; ++y)
-        if (options.Antialias || is_in_field(y))
+        if (run_state.antialias || is_in_field(y))
             render_row(y);
         else
             write_row_above(y); // the previous row stays, and so stands in for this one
     // The row below a window that ends above the bottom may still change its last row, as in the whole picture.
-    if (options.Antialias && !options.field_render && options.last_line < options.screen_height)
+    if (run_state.antialias && !options.field_render && options.last_line < options.screen_height)
         render_row(options.last_line);
     else
         write_row_above(options.last_line);
@@ -304,7 +304,7 @@ void Render_Rows()
 
 void Render_Rows_Adaptive()
 {
-    if (!options.Antialias) {
+    if (!run_state.antialias) {
         Render_Rows();
         return;
     }

@@ -23,7 +23,7 @@ struct Vista_Buffer {
 /// How many pixels from its own a pixel's rays may stray, rounding included.
 double pixel_margin()
 {
-    if (!options.Antialias)
+    if (!run_state.antialias)
         return 1;
     return 2 + (options.Jitter ? std::floor(std::abs(options.jitter_amount) / 2) : 0);
 }

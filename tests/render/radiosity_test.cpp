@@ -197,6 +197,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     const Workspace workspace;
     const Options saved = options;
     const Scene_Settings saved_settings = scene_settings;
+    const Run_State saved_run_state = run_state;
     settable_options().scene_name = workspace.path("scene");
     settable_options().Radiosity = run_state.user_abort = true;
     frame.settings.radiosity.radiosity_dist_max = 1;
@@ -213,7 +214,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     Close_Radiosity_Cache();
     EXPECT_EQ(workspace.read("scene.rca"), "C1\t1\t2\t3\t7f7ffe\t0.2500\t0.5000\t0.7500\t0.5\t0.25\t007f7f\nB1.1\nP\n");
 
-    settable_options().Continue_Trace = true;
+    run_state.continue_trace = true;
     run_state.user_abort = false;
     frame.settings.radiosity.radiosity_gray = 0;
     Open_Radiosity_Cache();
@@ -226,6 +227,7 @@ TEST(RadiosityCache, AnAbortedTraceLeavesItsFirstBounceForTheNextOne)
     EXPECT_FALSE(workspace.has("scene.rca"));
     settable_options() = saved;
     frame.settings = saved_settings;
+    run_state = saved_run_state;
 }
 
 TEST(RadiosityCache, DamagedLinesAreSkippedAndAParseErrorKeepsTheFile)

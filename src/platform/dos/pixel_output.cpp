@@ -348,7 +348,7 @@ void Display_Plot(int x, int y, int red, int green, int blue)
     // Of the pixels that share a place on the screen only the last is seen. Were they all to spread their errors, these
     // would grow until they drown the picture. Without antialiasing a field is traced every other row. A preview, or a
     // file shown again, plots every row of it, and may then dither two of them into one of a shrunk screen.
-    const int row_step = options.field_render && !options.Antialias ? 2 : 1;
+    const int row_step = options.field_render && !run_state.antialias ? 2 : 1;
     if (is_covered(y, options.last_line, display.y_mapping, row_step))
         return;
     if (display.dithering && x == options.first_column)
