@@ -114,6 +114,14 @@ Read_Result Output_File_Handle::Read_Line(std::span<Colour> row)
     return result;
 }
 
+Colour Output_File_Handle::colour_read_back(const Colour& colour) const
+{
+    if (format.Read_Back)
+        return format.Read_Back(colour);
+    const Image_Pixel pixel = output_pixel(colour);
+    return {channel_of(pixel.red), channel_of(pixel.green), channel_of(pixel.blue)};
+}
+
 void Output_File_Handle::Close()
 {
     if (format.Close)

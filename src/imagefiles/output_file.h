@@ -51,6 +51,9 @@ struct Output_File_Handle {
     /// Finishes the file, if one is open. Failure is fatal.
     void Close();
 
+    /// The red, green and blue that Read_Line gives back for a colour that Write_Line wrote.
+    Colour colour_read_back(const Colour& colour) const;
+
     const Output_Format& format;
     File_Gamma gamma = File_Gamma::Display;
 

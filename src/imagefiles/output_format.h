@@ -28,6 +28,8 @@ struct Output_Format {
     // For a format with an encoder of its own.
     void (*Close)(Output_File_Handle&) = nullptr;
     const char* close_error = nullptr;
+    /// For a format whose pixels are other than output_pixel makes them.
+    Colour (*Read_Back)(const Colour&) = nullptr;
 };
 
 /// Loads the handle's file for the read-back. False when there is none.

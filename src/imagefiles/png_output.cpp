@@ -8,6 +8,7 @@
 #include "imagefiles/png_row_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace halcyra {
@@ -132,21 +133,25 @@ private:
     int bits;
 };
 
+void write_pixel(Sample_Writer& samples, const Colour& colour, const Pixel_Layout& layout)
+{
+    if (layout.grey) {
+        samples.colour(output_grey(colour));
+    } else {
+        samples.colour(colour.red);
+        samples.colour(colour.green);
+        samples.colour(colour.blue);
+    }
+    if (layout.alpha)
+        samples.alpha(colour.transmit);
+}
+
 void Write_PNG_Line(Output_File_Handle&, std::span<const Colour> row)
 {
     const Pixel_Layout layout = state.layout;
     Sample_Writer samples(state.samples.data(), layout.bits);
-    for (const Colour& colour : row) {
-        if (layout.grey) {
-            samples.colour(output_grey(colour));
-        } else {
-            samples.colour(colour.red);
-            samples.colour(colour.green);
-            samples.colour(colour.blue);
-        }
-        if (layout.alpha)
-            samples.alpha(colour.transmit);
-    }
+    for (const Colour& colour : row)
+        write_pixel(samples, colour, layout);
 
     state.encoder->add_row(state.samples);
     if (state.encoder->unflushed_rows() >= state.flush_interval)
@@ -242,6 +247,14 @@ Colour decode_pixel(const std::uint8_t* pixel, const Pixel_Layout& layout)
             layout.alpha ? channel_of(255 - sample(layout.colour_samples())) : 0};
 }
 
+Colour Read_Back_PNG(const Colour& colour)
+{
+    std::array<std::uint8_t, 8> pixel{};
+    Sample_Writer samples(pixel.data(), state.layout.bits);
+    write_pixel(samples, colour, state.layout);
+    return decode_pixel(pixel.data(), state.layout);
+}
+
 /// The rows end at the first that cannot be decoded, for whatever reason.
 Read_Result Read_PNG_Line(Output_File_Handle& handle, std::span<Colour> row)
 {
@@ -291,6 +304,7 @@ constexpr Output_Format PNG_Format{
     .Reopen = Reopen_PNG_File,
     .Close = Close_PNG_File,
     .close_error = "Error writing PNG file.",
+    .Read_Back = Read_Back_PNG,
 };
 
 } // namespace

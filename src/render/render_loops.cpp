@@ -5,7 +5,6 @@
 #include "core/options.h"
 #include "core/run_state.h"
 #include "imagefiles/output_file.h"
-#include "imagefiles/output_format.h"
 #include "platform/dos/display.h"
 #include "platform/dos/platform.h"
 #include "render/antialiasing.h"
@@ -167,10 +166,8 @@ void render_row(int y, Adaptive_Sampler& sampler)
 /// How many of red, green and blue a file that holds `colour` gives back as `read_back`.
 int channels_read_back_as(const Colour& colour, const Colour& read_back)
 {
-    int matching = 0;
-    for (const auto channel : {&Colour::red, &Colour::green, &Colour::blue})
-        matching += sample_8(colour.*channel) == std::lround(255.0 * read_back.*channel);
-    return matching;
+    const Colour written = output_handle->colour_read_back(colour);
+    return (written.red == read_back.red) + (written.green == read_back.green) + (written.blue == read_back.blue);
 }
 
 /// Gives a pixel the colour of its own sample, or the supersampled one where the file shows that.

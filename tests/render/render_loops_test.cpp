@@ -142,7 +142,7 @@ TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
     };
     for (const auto& [name, scene] : {std::pair{"bands", bands}, std::pair{"still life", STILL_LIFE}}) {
         workspace.write("scene.hcy", scene);
-        for (const char* format : {"T", "C", "N", "P"}) {
+        for (const char* format : {"T", "C", "N", "N16", "P"}) {
             const std::string switches = method + "+F" + format;
             ASSERT_EQ(workspace.shell("halcyra +Iscene.hcy +Owhole.pic " + switches).exit_code, 0);
             const std::string whole = picture(format, "whole.pic");
@@ -163,15 +163,17 @@ TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
         }
     }
     // Far off, the checkers supersample nearly every pixel, and a pixel's comparisons with the rows around it decide
-    // between those that the file shows supersampled.
-    workspace.write("scene.hcy", STILL_LIFE);
-    const std::string switches = "+A0.3 +AM1 -J +W320 +H240 +FP";
-    workspace.shell("halcyra +Iscene.hcy +Owhole.ppm " + switches);
-    const std::string whole = workspace.read("whole.ppm");
-    for (const int rows : {29, 30, 34}) {
-        workspace.write("killed.ppm", whole.substr(0, whole.size() - (240 - rows) * 320 * 3));
-        workspace.shell("halcyra +Iscene.hcy +Okilled.ppm +C " + switches);
-        EXPECT_EQ(workspace.read("killed.ppm"), whole) << rows << " rows";
+    // between those that the file shows supersampled. Grey pixels keep 16 bits in the three bytes of a pixel.
+    for (const std::string grey : {"", "global_settings { hf_gray_16 }"}) {
+        workspace.write("scene.hcy", grey + STILL_LIFE);
+        const std::string switches = "+A0.3 +AM1 -J +W320 +H240 +FP";
+        workspace.shell("halcyra +Iscene.hcy +Owhole.ppm " + switches);
+        const std::string whole = workspace.read("whole.ppm");
+        for (const int rows : {29, 30, 34}) {
+            workspace.write("killed.ppm", whole.substr(0, whole.size() - (240 - rows) * 320 * 3));
+            workspace.shell("halcyra +Iscene.hcy +Okilled.ppm +C " + switches);
+            EXPECT_EQ(workspace.read("killed.ppm"), whole) << grey << ", " << rows << " rows";
+        }
     }
 }
 
