@@ -9,6 +9,7 @@
 #include "geometry/intersection.h"
 #include "geometry/ray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -170,6 +171,14 @@ private:
     /// Orders the entries from `first` on by falling depth.
     void sort_from(std::size_t first)
     {
+        // A node may have very many children, where its boxes could not be split.
+        constexpr std::size_t FEW = 16;
+        if (size - first > FEW) {
+            std::sort(room.begin() + static_cast<std::ptrdiff_t>(first),
+                      room.begin() + static_cast<std::ptrdiff_t>(size),
+                      [](const Priority_Queue_Entry& a, const Priority_Queue_Entry& b) { return a.Depth > b.Depth; });
+            return;
+        }
         for (std::size_t i = first + 1; i < size; ++i) {
             const Priority_Queue_Entry moved = room[i];
             std::size_t hole = i;

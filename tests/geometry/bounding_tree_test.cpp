@@ -206,7 +206,16 @@ TEST(BoundingTree, EveryRayVisitsInfiniteAndOverflowedBoxes)
 TEST(BoundingTree, HoldsAnyNumberOfCoincidentBoxes)
 {
     const auto boxes = unit_boxes_at(std::vector(140'000, 0.0));
-    EXPECT_EQ(items_along(tree_over(boxes, 70'000), {{-5, 0.5, 0.5}, {1, 0, 0}}).size(), boxes.size());
+    const BBox_Tree tree = tree_over(boxes, 70'000);
+    const Line line{{-5, 0.5, 0.5}, {1, 0, 0}};
+    EXPECT_EQ(items_along(tree, line).size(), boxes.size());
+
+    std::size_t walked = 0;
+    walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t, double) {
+        ++walked;
+        return BOUND_HUGE;
+    });
+    EXPECT_EQ(walked, boxes.size());
 }
 
 TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocating)
