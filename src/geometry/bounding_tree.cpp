@@ -16,6 +16,9 @@ constexpr std::size_t BUNCH_SIZE = 4;
 /// What a split must save, in tests of the whole run's box.
 constexpr std::size_t SPLIT_OVERHEAD = 3;
 
+/// Runs longer than this are split at planes, for sorting them would take long; shorter ones are grouped in order.
+constexpr std::size_t SORTED_RUN = 1024;
+
 double half_area(const Extent& extent)
 {
     const auto [x, y, z] = extent.lengths();
@@ -54,6 +57,11 @@ public:
     {
         for (const Axis axis : AXES)
             orders[axis] = sorted_by_centre(axis);
+        // The boxes are read again at every split. A level that could not be split at planes may be too long to hold
+        // them twice.
+        if (level.size() <= SORTED_RUN)
+            for (const BBox_Tree_Node& node : level)
+                extents.push_back(node.BBox.extent());
     }
 
     void group() { sort_and_split(0, level.size()); }
@@ -87,11 +95,13 @@ private:
 
     Run run_along(Axis axis, std::size_t first, std::size_t size) { return Run(orders[axis]).subspan(first, size); }
 
+    Extent extent_of(std::uint32_t node) const { return extents.empty() ? level[node].BBox.extent() : extents[node]; }
+
     void sort_and_split(std::size_t first, std::size_t size)
     {
         Extent extent;
         for (const std::uint32_t node : run_along(X, first, size))
-            extent.include(level[node].BBox.extent());
+            extent.include(extent_of(node));
         const Axis axis = longest_axis(extent);
         const Run run = run_along(axis, first, size);
 
@@ -115,7 +125,7 @@ private:
     {
         Extent tail;
         for (std::size_t i = run.size(); i-- > 0;) {
-            tail.include(level[run[i]].BBox.extent());
+            tail.include(extent_of(run[i]));
             tail_areas[i] = half_area(tail);
         }
 
@@ -123,7 +133,7 @@ private:
         double least_cost = tail_areas[0] * static_cast<double>(run.size() - SPLIT_OVERHEAD);
         Extent head;
         for (std::size_t left = 1; left < run.size(); ++left) {
-            head.include(level[run[left - 1]].BBox.extent());
+            head.include(extent_of(run[left - 1]));
             const double cost =
                 tail_areas[left] * static_cast<double>(run.size() - left) + half_area(head) * static_cast<double>(left);
             if (cost < least_cost) {
@@ -163,6 +173,7 @@ private:
     BBox_Node_List& tree;
     BBox_Node_List& next_level;
     std::array<Order, 3> orders;
+    Tracked_Vector<Extent, "bounding boxes"> extents; ///< those of the level's boxes, if it is short
     Tracked_Vector<double, "bounding boxes"> tail_areas;
     Tracked_Vector<std::uint8_t, "bounding boxes"> goes_left;
     Order spare;
@@ -261,9 +272,6 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
         std::partition(run.begin(), run.end(), [&](const BBox_Tree_Node& node) { return slice_of(node) < *split; });
     return left_size;
 }
-
-/// Runs longer than this are split at planes, for sorting them would take long; shorter ones are grouped in order.
-constexpr std::size_t SORTED_RUN = 1024;
 
 void group_run(std::span<BBox_Tree_Node> run, BBox_Node_List& tree, BBox_Node_List& next_level)
 {
