@@ -17,7 +17,10 @@ constexpr std::size_t BUNCH_SIZE = 4;
 constexpr std::size_t SPLIT_OVERHEAD = 3;
 
 /// Runs longer than this are split at planes, for sorting them would take long; shorter ones are grouped in order.
-constexpr std::size_t SORTED_RUN = 1024;
+constexpr std::size_t SORTED_RUN = 32768;
+
+/// A level this short holds its boxes twice while it is grouped.
+constexpr std::size_t CACHED_LEVEL = 1024;
 
 double half_area(const Extent& extent)
 {
@@ -57,9 +60,8 @@ public:
     {
         for (const Axis axis : AXES)
             orders[axis] = sorted_by_centre(axis);
-        // The boxes are read again at every split. A level that could not be split at planes may be too long to hold
-        // them twice.
-        if (level.size() <= SORTED_RUN)
+        // The boxes are read again at every split.
+        if (level.size() <= CACHED_LEVEL)
             for (const BBox_Tree_Node& node : level)
                 extents.push_back(node.BBox.extent());
     }

@@ -154,7 +154,7 @@ TEST(BoundingTree, HoldsEveryLeafOnceWithinTheBoxesOfAllItsParents)
             return i % 2 ? Vector{1, 2, 3} : Vector{number(10), number(10), number(10)};
         },
     };
-    for (const std::size_t count : {1'500, 30'000})
+    for (const std::size_t count : {1'500, 40'000})
         for (const auto& place : places) {
             std::vector<Extent> boxes;
             for (std::size_t i = 0; i < count; ++i) {
