@@ -1,5 +1,5 @@
-// What core asks of the host's files: opening, writing and closing them, and joining and splitting their names. Both '/' and
-// '\' separate directories; a path that is built here uses '/'. The host defines these.
+// What core asks of the host's files: opening, writing and closing them, and joining and splitting their names. Both
+// '/' and '\' separate directories; a path that is built here uses '/'. The host defines these.
 #pragma once
 
 #include <cstdint>

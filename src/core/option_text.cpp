@@ -1,7 +1,7 @@
 #include "core/option_text.h"
 
-#include "core/library_files.h"
 #include "core/files.h"
+#include "core/library_files.h"
 #include "core/messages.h"
 #include "core/option_keys.h"
 #include "core/option_values.h"
