@@ -1,5 +1,5 @@
-// What a scene's `#version` and `global_settings` choose for its frame, and some of it for the frames after. The one
-// record lives in the frame (render/frame.h), where the parser fills it; the modules below the renderer read it here.
+// What a scene's `#version` and `global_settings` choose for its frame, and some of it for the frames after. The frame
+// (render/frame.h) holds the one record, where the parser fills it; the modules below the renderer read it here.
 #pragma once
 
 #include "core/options.h"
@@ -52,8 +52,18 @@ struct Scene_Settings {
     }
 };
 
+/// Holds the one settings record. The frame offers it to be written, as `frame.settings`; everything reads it through
+/// `scene_settings`.
+class Scene_Settings_Record {
+    static inline Scene_Settings record;
+    friend struct Frame;
+
+public:
+    static constexpr const Scene_Settings& view = record;
+};
+
 /// The frame's settings, to be read.
-extern const Scene_Settings& scene_settings;
+inline constexpr const Scene_Settings& scene_settings = Scene_Settings_Record::view;
 
 /// The scene's `#version`, or the Version option's until a scene has given one.
 inline double language_version()

@@ -19,7 +19,9 @@ constexpr int COLOUR_DEPTH = 8;
 /// The defaults are those of a scene before its first statement. Each list is visited from its front; once the scene is
 /// parsed, that is where the last of its objects and lights stands.
 struct Frame {
-    Scene_Settings settings; ///< says of each field whether it outlives the frame
+    /// Not part of the scene that Destroy_Scene frees: the record says of each field whether it outlives the frame.
+    static constexpr Scene_Settings& settings = Scene_Settings_Record::record;
+
     Owned<Camera> camera;
     Tracked_Vector<Light_Source*, "light list"> light_sources; ///< they belong to `objects`
     Object_List objects;
@@ -38,12 +40,10 @@ struct Frame {
 
 inline Frame frame;
 
-/// Frees all that the frame holds and brings back its defaults, but for the settings, which the next frame begins with.
+/// Frees all that the frame holds and brings back its defaults. The settings stay for the next frame to begin with.
 inline void Destroy_Scene()
 {
-    const Scene_Settings settings = frame.settings;
     frame = Frame{};
-    frame.settings = settings;
 }
 
 } // namespace halcyra
