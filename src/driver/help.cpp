@@ -156,7 +156,7 @@ void Show_Banner()
 {
     Banner_Message("Halcyra Ray Tracer Version %s%s\n", VERSION, PLATFORM_SUFFIX);
     for (const char* line : {"Built for Linux, over an emulated PC.", "Made and supported by the Halcyra team.",
-                             "Run halcyra -? for help, or see the manual in the docs folder."})
+                             "Run halcyra -? for help; man halcyra says where the manual is."})
         Banner_Message("  %s\n", line);
 }
 

@@ -81,7 +81,9 @@ TEST(Installation, LaysOutTheProgramTheManualAndAPageThatLeadsToIt)
     ASSERT_EQ(install.exit_code, 0) << install.output << install.messages;
 
     const std::filesystem::path root = here.path("root") / prefix.substr(1), manual = root / "share/doc/halcyra";
-    EXPECT_EQ(here.shell("root" + prefix + "/bin/halcyra +?").exit_code, 0);
+    const Outcome banner = here.shell("root" + prefix + "/bin/halcyra +?");
+    EXPECT_EQ(banner.exit_code, 0);
+    EXPECT_THAT(banner.messages, HasSubstr("man halcyra")) << "the banner leads to the page that names the manual";
     for (const char* folder : {"docs", "scenes"})
         EXPECT_EQ(files_within(manual / folder), files_within(source_tree() / folder)) << folder;
 
