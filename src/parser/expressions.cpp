@@ -1,6 +1,7 @@
 // Expressions are evaluated as they are read. Each routine is told the width that its caller would like: a float is
 // replicated to it, while a vector literal has a width of its own. A spline call fills the width of the whole
-// expression, also where a single operand is read at width 1, as the condition of a `?:` is.
+// expression, also where a single operand is read at width 1, as the condition of a `?:` is, unless a vector before it
+// has set a width of its own.
 #include "parser/expressions.h"
 
 #include "core/messages.h"
@@ -88,11 +89,13 @@ Expression_Value replicated(double number, int width)
     return value;
 }
 
-/// What an operand is read at: a float is repeated to `width`, and a spline call gives at least `whole` values, the
-/// width that the expression it stands in is due to have.
+/// What an operand is read at: a float is repeated to `width`, and a spline call gives `width` values, or `whole`, the
+/// width that the expression it stands in is due to have, where nothing before it has set a width of its own.
 struct Widths {
     int width;
     int whole;
+
+    [[nodiscard]] int of_spline_call() const { return width == 1 ? whole : width; }
 };
 
 /// An operand's value, and whether it may serve as the condition of a `?:`: it does when it would be a float were each
@@ -132,7 +135,7 @@ Operand parse_spline_call(Widths widths)
     expect(Token_Id::Left_Paren);
     const double t = Parse_Float();
     expect(Token_Id::Right_Paren);
-    return {cut_to_width(Get_Spline_Value(*spline, t), std::max(widths.width, widths.whole)), widths.width == 1};
+    return {cut_to_width(Get_Spline_Value(*spline, t), widths.of_spline_call()), widths.width == 1};
 }
 
 Operand parse_conditional(Widths widths);
@@ -263,7 +266,7 @@ Expression_Value parse_sum(int width)
 /// A float is replicated to the width asked for; a vector keeps the width it has.
 Operand parse_conditional(Widths widths)
 {
-    Operand condition = parse_operations(NO_OPERATOR, {1, std::max(widths.width, widths.whole)});
+    Operand condition = parse_operations(NO_OPERATOR, {1, widths.of_spline_call()});
     if (!accept(Token_Id::Question)) {
         if (condition.value.width == 1)
             widen(condition.value, widths.width);

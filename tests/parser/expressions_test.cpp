@@ -123,6 +123,11 @@ TEST(Expressions, A_Spline_Call_Fills_The_Width_Of_Its_Place)
         {"rgb 2 * S(0.25)", s * 2},
         {"rgb -S(0.25) + 1", make_colour(0.75, 0.25, 0.5)},
         {"rgb x + S(0.25)", make_colour(1.25, 0.75, 0.5)},
+        // After an operand with a width of its own, a spline call gives as many values as that.
+        {"rgb <1, 0> + S(0.25)", make_colour(1.25, 0.75, 0)},
+        {"rgb <1, 0> + (S(0.25))", make_colour(1.25, 0.75, 0)},
+        {"rgbf x + F(0.25)", make_colour(1.25, 0.75, 0.5, 0)},
+        {"rgbft <1, 0, 0, 0> * 2 + F(0.25)", make_colour(2.25, 0.75, 0.5, 0.375, 0)},
         {"rgb (S(0.25).y)", make_colour(0.75, 0.75, 0.75)},
         {"rgb S(0.75) > 0.5 ? S(0.25) : 0", s},
         {"rgb (S(0.25) < 0.5 ? 1 : 0)", make_colour(1, 1, 1)},
@@ -137,7 +142,8 @@ TEST(Expressions, A_Spline_Call_Fills_The_Width_Of_Its_Place)
     for (const auto& [text, colour] : cases)
         EXPECT_EQ(parsed(Parse_Colour, splines + text), colour) << text;
     EXPECT_EQ(parsed(Parse_Vector, splines + "(S(0.25))"), (Vector{0.25, 0.75, 0.5}));
-    EXPECT_EQ(parsed(Parse_Vector, splines + "<1, 2> + S(0.25)"), (Vector{1.25, 2.75, 0.5}));
+    EXPECT_EQ(parsed(Parse_Vector, splines + "<1, 2> + S(0.25)"), (Vector{1.25, 2.75, 0}));
+    EXPECT_EQ(parsed(Parse_Vector, splines + "2 * S(0.25)"), (Vector{0.5, 1.5, 1}));
     EXPECT_EQ(parsed(Parse_UV_Vector, splines + "(S(0.25))"), (UV_Vect{0.25, 0.75}));
 }
 
