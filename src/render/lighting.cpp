@@ -78,26 +78,27 @@ Colour iridescence(const Finish& finish, const Vector& point, double cosine)
     return make_colour(channel(wavelengths.red), channel(wavelengths.green), channel(wavelengths.blue));
 }
 
-Trace_Context shadow_test_context(const Surface& surface)
+/// The colour of a light after its shadow test, which the layers of a hit share through `shared` where there is one.
+Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Surface& surface, Lights_At_Hit* shared)
 {
-    Trace_Context shadow_test = surface.context;
-    shadow_test.shadow_shortcuts = true; // a lit point needs to know whether it is blocked, not where
-    return shadow_test;
-}
-
-Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Surface& surface, Lights_At_Hit& lights)
-{
+    const auto test = [&] {
+        Trace_Context shadow_test = surface.context;
+        shadow_test.shadow_shortcuts = true; // a lit point needs to know whether it is blocked, not where
+        return Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint, shadow_test);
+    };
+    if (!shared)
+        return test();
+    Lights_At_Hit& lights = *shared;
     while (lights.size() <= index)
         lights.push_back(std::nullopt);
     if (!lights[index])
-        lights[index] = Block_Light_Source(*frame.light_sources[index], light, surface.ray, surface.hit.IPoint,
-                                           shadow_test_context(surface));
+        lights[index] = test();
     return *lights[index];
 }
 
-/// The sum over all lights, where `shadowed(index, source, light)` gives the colour of a light after its shadow test.
-template <class Shadowed>
-Colour sum_of_lights(const Lit_Layer& layer, const Surface& surface, const Shadowed& shadowed)
+} // namespace
+
+Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared)
 {
     const Finish& finish = layer.finish;
     if (finish.Diffuse == 0 && finish.Specular == 0 && finish.Phong == 0)
@@ -115,7 +116,7 @@ Colour sum_of_lights(const Lit_Layer& layer, const Surface& surface, const Shado
         if (!faces_light || is_dark(light.colour))
             continue;
         if (needs_shadow_test(source, surface.context))
-            light.colour = shadowed(index, source, light);
+            light.colour = shadowed_colour(index, light, surface, shared);
         if (is_dark(light.colour))
             continue;
 
@@ -127,23 +128,6 @@ Colour sum_of_lights(const Lit_Layer& layer, const Surface& surface, const Shado
             sum += iridescence(finish, surface.hit.IPoint, cosine);
     }
     return rgb_of(sum);
-}
-
-} // namespace
-
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit& lights)
-{
-    return sum_of_lights(layer, surface, [&](std::size_t index, const Light_Source&, const Incident_Light& light) {
-        return shadowed_colour(index, light, surface, lights);
-    });
-}
-
-Colour diffuse_lone_layer(const Lit_Layer& layer, const Surface& surface)
-{
-    const Trace_Context shadow_test = shadow_test_context(surface);
-    return sum_of_lights(layer, surface, [&](std::size_t, const Light_Source& source, const Incident_Light& light) {
-        return Block_Light_Source(source, light, surface.ray, surface.hit.IPoint, shadow_test);
-    });
 }
 
 } // namespace halcyra

@@ -18,11 +18,9 @@ struct Lit_Layer {
     double opacity; ///< the share of the layer that is neither hidden nor seen through
 };
 
-/// The sum over all lights of diffuse light, highlights and iridescence.
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit& lights);
-
-/// The same for the only layer of a hit, which has no other layer to share its shadow tests with.
-Colour diffuse_lone_layer(const Lit_Layer& layer, const Surface& surface);
+/// The sum over all lights of diffuse light, highlights and iridescence. The layers of a hit share their shadow tests
+/// through `shared`, which the only layer of a hit need not have.
+Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared);
 
 /// std::pow, but quick for the exponent 1 that most finishes have.
 inline double power(double base, double exponent)

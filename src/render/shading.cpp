@@ -73,7 +73,7 @@ Reflectivity reflection_amount(const Finish& finish, double cosine, const Interi
 /// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
 class Layer_Stack {
 public:
-    Layer_Stack(Surface& shaded, Lights_At_Hit& hit_lights, int texture_depth)
+    Layer_Stack(Surface& shaded, Lights_At_Hit* hit_lights, int texture_depth)
         : surface(shaded), lights(hit_lights), context(shaded.context.inside_textures(texture_depth))
     {
     }
@@ -186,7 +186,7 @@ private:
     }
 
     Surface& surface;
-    Lights_At_Hit& lights;
+    Lights_At_Hit* const lights; ///< through which the layers share their shadow tests; null for a single layer
     const Trace_Context context;
 
     Colour colour;
@@ -201,7 +201,7 @@ private:
     bool totally_reflected = false;
 };
 
-Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surface& surface, Lights_At_Hit& lights)
+Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surface& surface, Lights_At_Hit* lights)
 {
     Layer_Stack layers(surface, lights, depth);
     layers.light_layers(texture, point);
@@ -212,38 +212,13 @@ Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surfa
     return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result(), surface.context);
 }
 
-/// The layer of a texture that is one plain, opaque colour, which nothing reflects, refracts, bends or lights but the
-/// light sources and the ambient light, where its hit sees no medium: what `Lit_Texture` would do with it is only
-/// `lone_layer_colour`. Null for any other texture.
-const Texture_Layer* lone_plain_layer(const Surface& surface)
+/// The texture of an object that wears one plain texture of one layer, whose shadow tests need no list to be shared.
+const Texture* single_layer(const Object& object)
 {
-    const Object& object = surface.object;
     const Texture* const texture = object.Texture.get();
-    if (object.Flags.has(MULTITEXTURE_FLAG) || !texture || !texture->is_plain() || texture->Layers.size() != 1)
-        return nullptr;
-    const Texture_Layer& layer = texture->Layers.front();
-    const Bit_Set<Quality_Flag> quality = surface.context.quality;
-    const bool plain = layer.Pigment.Type == Pattern_Type::Plain && !(layer.Tnormal && quality.has(QUALITY_NORMALS));
-    const bool refracts = object.Interior && quality.has(QUALITY_REFRACTION)
-        && transparency(layer.Pigment.Solid_Colour) > NEGLIGIBLE_SHARE;
-    const bool reflected = quality.has(QUALITY_REFLECTION) && reflects(layer.Finish);
-    const bool in_media = !surface.ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE);
-    if (!plain || refracts || reflected || in_media || options.Radiosity || quality.has(QUALITY_COLOUR_ONLY))
-        return nullptr;
-    return &layer;
-}
-
-/// Ambient and direct light on a layer that is seen all over, in the order of `Layer_Stack::light_layer`.
-Colour lone_layer_colour(const Texture_Layer& layer, const Surface& surface)
-{
-    const Colour& pigment = layer.Pigment.Solid_Colour;
-    const Finish& finish = layer.Finish;
-    constexpr double visibility = 1;
-    const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
-    Colour colour;
-    colour += rgb_of(pigment) * opacity * finish.Ambient * frame.ambient_light;
-    colour += diffuse_lone_layer({finish, surface.normal, pigment, opacity}, surface);
-    return colour;
+    const bool single =
+        !object.Flags.has(MULTITEXTURE_FLAG) && texture && texture->is_plain() && texture->Layers.size() == 1;
+    return single ? texture : nullptr;
 }
 
 /// Adds a texture's colour at its share of the surface.
@@ -261,15 +236,15 @@ Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_C
     Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal, context);
 
     Colour sum = CLEAR_BLACK;
-    if (const Texture_Layer* const layer = lone_plain_layer(surface)) {
-        add_texture(sum, lone_layer_colour(*layer, surface), 1);
+    if (const Texture* const texture = single_layer(surface.object)) {
+        add_texture(sum, Lit_Texture(*texture, surface.texturing_point, 0, surface, nullptr), 1);
         return sum;
     }
     Lights_At_Hit lights(Shadowed_Lights);
     evaluate_textures(
         surface,
         [&](const Texture& texture, const Vector& point, int depth) {
-            return Lit_Texture(texture, point, depth, surface, lights);
+            return Lit_Texture(texture, point, depth, surface, &lights);
         },
         [&](const Colour& colour, double share) { add_texture(sum, colour, share); });
     return sum;
