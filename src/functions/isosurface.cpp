@@ -31,7 +31,7 @@ Vector gradient_at(const Function& function, const Vector& point, double step)
 Vector local_normal(const Isosurface& surface, const Intersection& hit)
 {
     if (hit.i1 > NO_SIDE)
-        return box_side_normal(hit.i1);
+        return box_side_normal(static_cast<Box_Side>(hit.i1));
 
     const Vector point = to_object_space(hit.IPoint, surface.Trans);
     if (surface.Container_Type == Container_Kind::Sphere) {

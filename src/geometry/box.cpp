@@ -88,22 +88,23 @@ bool Inside_Box(const Box& box, const Vector& point)
 
 Vector Box_Normal(const Box& box, const Intersection& hit)
 {
-    return world_normal(box_side_normal(hit.i1), box.Trans);
+    return world_normal(box_side_normal(hit.Notes.as<Box_Side>()), box.Trans);
 }
 
 /// The sides unfolded into a cross of unit squares, around the lower z side.
 UV_Vect Box_UVCoord(const Box& box, const Intersection& hit)
 {
     const auto [x, y, z] = (to_object_space(hit.IPoint, box.Trans) - box.Corner1) / (box.Corner2 - box.Corner1);
-    switch (hit.i1) {
+    switch (hit.Notes.as<Box_Side>()) {
     case LOWER_X_SIDE: return {-z, y};
     case UPPER_X_SIDE: return {1 + z, y};
     case LOWER_Y_SIDE: return {x, -z};
     case UPPER_Y_SIDE: return {x, 1 + z};
     case LOWER_Z_SIDE: return {x, y};
     case UPPER_Z_SIDE: return {3 - x, y};
-    default: unknown_side_error();
+    case NO_SIDE: break;
     }
+    unknown_side_error();
 }
 
 void Compute_Box_BBox(Box& box)
@@ -158,10 +159,10 @@ std::optional<Box_Span> intersect_box(const Line& line, const Extent& box)
     return std::nullopt;
 }
 
-Vector box_side_normal(int side)
+Vector box_side_normal(Box_Side side)
 {
     static constexpr Vector NORMALS[] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
-    if (side < LOWER_X_SIDE || side > UPPER_Z_SIDE)
+    if (side == NO_SIDE)
         unknown_side_error();
     return NORMALS[side - LOWER_X_SIDE];
 }

@@ -14,6 +14,7 @@ constexpr double LEAST_LENGTH = 1e-10;
 constexpr double LEAST_TAPER = 1e-10;
 constexpr Open_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE}; ///< in the cone's own space
 
+/// What a hit notes: the part that it lies on.
 enum Cone_Part { BASE_CAP = 1, APEX_CAP, SIDE };
 
 bool is_cylinder(const Cone& cone)
@@ -95,8 +96,8 @@ bool Inside_Cone(const Cone& cone, const Vector& point)
 
 Vector Cone_Normal(const Cone& cone, const Intersection& hit)
 {
-    if (hit.i1 != SIDE)
-        return world_normal({0, 0, hit.i1 == APEX_CAP ? 1.0 : -1.0}, cone.Trans);
+    if (const auto part = hit.Notes.as<Cone_Part>(); part != SIDE)
+        return world_normal({0, 0, part == APEX_CAP ? 1.0 : -1.0}, cone.Trans);
     const auto [x, y, z] = inverse_transform_point(hit.IPoint, cone.Trans);
     return world_normal({x, y, is_cylinder(cone) ? 0 : -z}, cone.Trans);
 }

@@ -6,7 +6,11 @@
 #include "core/scene_settings.h"
 #include "core/vector.h"
 
+#include <array>
+#include <concepts>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace halcyra {
 
@@ -14,6 +18,41 @@ struct Object;
 
 /// No hit counts from this depth on.
 constexpr double MAX_DISTANCE = 1e7;
+
+/// The room that a hit keeps for its shape: three doubles.
+constexpr std::size_t HIT_NOTES_SIZE = 3 * sizeof(double);
+
+template <class Notes>
+constexpr bool FITS_IN_HIT = sizeof(Notes) <= HIT_NOTES_SIZE && alignof(Notes) <= alignof(double);
+
+/// A record that a hit can hold for its shape.
+template <class Notes>
+concept Hit_Record = std::is_trivially_copyable_v<Notes> && std::default_initializable<Notes> && FITS_IN_HIT<Notes>;
+
+/// What a shape notes of a hit for its own Normal and UVCoord, as a small record of its own kind: the side of a box,
+/// the triangle of a mesh, the segment of a spline and the parameter there. The hit holds it in place, so that hits are
+/// copied without allocation, and only the kind that wrote it reads it back.
+class Hit_Notes {
+public:
+    constexpr Hit_Notes() = default;
+
+    template <Hit_Record Notes>
+    Hit_Notes(const Notes& notes)
+    {
+        std::memcpy(bytes.data(), &notes, sizeof notes);
+    }
+
+    template <Hit_Record Notes>
+    Notes as() const
+    {
+        Notes notes{};
+        std::memcpy(&notes, bytes.data(), sizeof notes);
+        return notes;
+    }
+
+private:
+    alignas(double) std::array<std::byte, HIT_NOTES_SIZE> bytes{};
+};
 
 struct Intersection {
     double Depth = 0;
@@ -25,6 +64,7 @@ struct Intersection {
     // What a shape notes for its own Normal and UVCoord: a side, a segment, a triangle, a curve parameter
     int i1 = 0, i2 = 0;
     double d1 = 0, d2 = 0;
+    Hit_Notes Notes = {};
 };
 
 struct Istack {

@@ -19,11 +19,18 @@ namespace halcyra {
     return true;
 }
 
-/// The same for a hit that is no more than a depth along the ray, and perhaps the side that was hit.
-[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth,
-                                                       int side = 0)
+/// The same for a hit that is no more than a depth along the ray.
+[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth)
 {
-    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .i1 = side});
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object});
+}
+
+/// The same with what the shape notes of the hit.
+template <Hit_Record Notes>
+[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth,
+                                                       const Notes& notes)
+{
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = notes});
 }
 
 /// Reports the depths that lie in a window, in their order; true when any was reported.

@@ -13,6 +13,16 @@ Test_Counters mesh_counters{"Mesh", 1100};
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr Closed_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
+/// What a hit notes: the triangle that it lies on.
+struct Mesh_Hit {
+    int triangle;
+};
+
+int triangle_of(const Intersection& hit)
+{
+    return hit.Notes.as<Mesh_Hit>().triangle;
+}
+
 std::optional<double> Hit_Mesh_Triangle(const Mesh_Data& data, const Mesh_Triangle& triangle, const Line& line)
 {
     const Vector normal = widened(triangle.Normal);
@@ -118,7 +128,7 @@ bool All_Mesh_Intersections(const Mesh& mesh, const Ray& ray, Istack& hits)
     bool found = false;
     const bool nearest_only = !mesh.Type.has(CHILD_OBJECT);
     Walk_Mesh_Tree(*mesh.Data, local, nearest_only && mesh.Clip.empty(), [&](int triangle, double distance) {
-        const bool kept = push_unless_clipped(hits, mesh, ray, distance / local.stretch, triangle);
+        const bool kept = push_unless_clipped(hits, mesh, ray, distance / local.stretch, Mesh_Hit{triangle});
         found |= kept;
         return kept && nearest_only;
     });
@@ -137,8 +147,9 @@ bool Inside_Mesh(const Mesh& mesh, const Vector& point)
 Vector Mesh_Normal(const Mesh& mesh, const Intersection& hit)
 {
     const Mesh_Data& data = *mesh.Data;
-    const Mesh_Triangle& triangle = data.Triangles[hit.i1];
-    if (const auto& normals = data.Surfaces[hit.i1].Normals) {
+    const int index = triangle_of(hit);
+    const Mesh_Triangle& triangle = data.Triangles[index];
+    if (const auto& normals = data.Surfaces[index].Normals) {
         const Vector_Triple corners = vectors_at(data.Vertices, triangle.Corners);
         const Vector normal = normalised(blended_normal(
             corners, vectors_at(data.Normals, *normals), towards_opposite_edge(corners[0], corners[1], corners[2]),
@@ -153,19 +164,20 @@ Vector Mesh_Normal(const Mesh& mesh, const Intersection& hit)
 UV_Vect Mesh_UVCoord(const Mesh& mesh, const Intersection& hit)
 {
     const Mesh_Data& data = *mesh.Data;
-    const Vector_Triple corners = vectors_at(data.Vertices, data.Triangles[hit.i1].Corners);
+    const int triangle = triangle_of(hit);
+    const Vector_Triple corners = vectors_at(data.Vertices, data.Triangles[triangle].Corners);
     const Vector point = to_object_space(hit.IPoint, mesh.Trans);
     UV_Vect uv;
     for (int i = 0; i < 3; ++i) {
         const Vector away = towards_opposite_edge(corners[i], corners[(i + 1) % 3], corners[(i + 2) % 3]);
-        uv = uv + (1 - dot(point - corners[i], away)) * data.UV_Coords[data.Surfaces[hit.i1].UVs[i]];
+        uv = uv + (1 - dot(point - corners[i], away)) * data.UV_Coords[data.Surfaces[triangle].UVs[i]];
     }
     return uv;
 }
 
 void Collect_Mesh_Textures(const Mesh& mesh, const Intersection& hit, Weighted_Textures& textures)
 {
-    if (const Texture* texture = mesh.texture_of_part(mesh.Data->Surfaces[hit.i1].Texture_Index))
+    if (const Texture* texture = mesh.texture_of_part(mesh.Data->Surfaces[triangle_of(hit)].Texture_Index))
         textures.push_back({texture, 1});
 }
 

@@ -110,6 +110,9 @@ TEST(Parse_Errors, Of_Declarations_And_Values)
         {"camera { angle 180 }", "Viewing angle has to be smaller than 180 degrees."},
         {"camera { look_at 0 }", "Camera location and look_at point must be different."},
         {"global_settings { radiosity { nearest_count 0 } }", "Radiosity nearest count must be a value from 1 to 10."},
+        // Seen from inside, so large a box leaves through no side before its slabs end.
+        {"#declare B = box { -1, 1 rotate 30 * y scale 1e11 } #declare N = x; #declare P = trace(B, 0, x, N);",
+         "Unknown box side in Box_Normal()."},
     });
 }
 
