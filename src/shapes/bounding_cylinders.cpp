@@ -112,12 +112,10 @@ bool Ring_Search::comes_near() const
     return !leaves && sqr(P.x * D.z - P.z * D.x) <= sqr(bcyl.radii.high) * level_dot(D, D);
 }
 
-void Ring_Search::offer(double distance, Intersection notes)
+void Ring_Search::offer(double distance, Hit_Notes notes)
 {
-    notes.Depth = (distance - origin) / local.stretch;
-    notes.IPoint = world.at(notes.Depth);
-    notes.Object = &object;
-    if (DEPTH_WINDOW.contains(notes.Depth) && push_unless_clipped(hits, notes))
+    const double depth = (distance - origin) / local.stretch;
+    if (DEPTH_WINDOW.contains(depth) && push_unless_clipped(hits, object, world, depth, notes))
         nearest = std::min(nearest, distance);
 }
 

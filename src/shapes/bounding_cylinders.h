@@ -70,7 +70,7 @@ public:
     }
 
     /// Reports the hit at a distance along line(), with the shape's notes, unless it is too near or clipped away.
-    void offer(double distance, Intersection notes);
+    void offer(double distance, Hit_Notes notes);
 
     bool sturm() const { return object.Flags.has(STURM_FLAG); }
     bool found() const { return nearest < BOUND_HUGE; }

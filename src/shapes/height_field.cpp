@@ -25,6 +25,12 @@ constexpr double EDGE_TOLERANCE = 1e-8;
 /// The diagonal from (1, 0) to (0, 1) parts a cell into the triangle at its own grid point and the one opposite.
 enum Cell_Half { NEAR_HALF, FAR_HALF };
 
+/// What a hit notes: the cell of the grid that it lies in, and the half of it.
+struct Cell_Hit {
+    int x, z;
+    Cell_Half half;
+};
+
 /// The heights at a cell's corners: hXZ.
 struct Cell {
     double h00, h10, h01, h11;
@@ -94,13 +100,7 @@ struct Field_Search {
         const Line local{from_grid_point(line.Initial, x, z), line.Direction};
         const double depth = dot(normal, cell.corner(half) - local.Initial) / approach;
         if (counted(hfield_triangle_counters.hits, depths.contains(depth) && half_covers(half, local.at(depth))))
-            found |= push_unless_clipped(hits,
-                                         {.Depth = depth,
-                                          .IPoint = ray.at(depth),
-                                          .Object = &field,
-                                          .i1 = x,
-                                          .i2 = z,
-                                          .d1 = half == NEAR_HALF ? 0.0 : 1.0});
+            found |= push_unless_clipped(hits, field, ray, depth, Cell_Hit{x, z, half});
     }
 
     void intersect_hf_cell(int x, int z, const Closed_Range& ray_heights)
@@ -195,12 +195,12 @@ Vector smooth_normal(HField_Data& grid, int x, int z, const Vector& point)
     return (1 - sz) * along_row(z) + sz * along_row(z + 1);
 }
 
-/// A hit holds its cell in i1 and i2, and the half of it in d1.
 Vector HField_Normal(const HField& field, const Intersection& hit)
 {
+    const auto [x, z, half] = hit.Notes.as<Cell_Hit>();
     const Vector normal = field.Flags.has(SMOOTHED_FLAG)
-        ? smooth_normal(*field.Data, hit.i1, hit.i2, inverse_transform_point(hit.IPoint, field.Trans))
-        : cell_at(*field.Data, hit.i1, hit.i2).normal(hit.d1 == 0 ? NEAR_HALF : FAR_HALF);
+        ? smooth_normal(*field.Data, x, z, inverse_transform_point(hit.IPoint, field.Trans))
+        : cell_at(*field.Data, x, z).normal(half);
     return world_normal(normal, field.Trans);
 }
 

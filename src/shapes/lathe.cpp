@@ -15,6 +15,12 @@ constexpr double LEVEL_CLIMB = 2e-4;  ///< too close to be told apart at all
 
 constexpr double AXIS_TOLERANCE = 1e-5;
 
+/// What a hit notes: the segment of the profile that it lies on, and the parameter there.
+struct Lathe_Hit {
+    int segment;
+    double t;
+};
+
 /// A level line meets the circles that the profile has at its height. One that is nearly level meets the cones that
 /// touch the lathe along them, whose radius is x(t) + widening · s at the distance s.
 void intersect_level_band(const Spline_Segment& segment, int index, Ring_Search& search)
@@ -27,7 +33,7 @@ void intersect_level_band(const Spline_Segment& segment, int index, Ring_Search&
         const double equation[] = {level_dot(D, D) - sqr(widening), 2 * (level_dot(P, D) - radius * widening),
                                    level_dot(P, P) - sqr(radius)};
         for (const double distance : Find_Polynomial_Roots(equation, false, 0))
-            search.offer(distance, {.i1 = index, .d1 = t});
+            search.offer(distance, Lathe_Hit{index, t});
     }
 }
 
@@ -64,7 +70,7 @@ void intersect_band(const Spline_Segment& segment, int index, Ring_Search& searc
     const double at_0 = excess(segment.start().u, segment.start().v), at_1 = excess(segment.end.u, segment.end.v);
     for (const double t : has_close_roots(segment, D.y) ? close_zero_crossings(equation, at_0, at_1)
                                                         : zero_crossings(equation.K, at_0, at_1, search.sturm()))
-        search.offer(distance_to_circle(search.line(), curve(t)), {.i1 = index, .d1 = t});
+        search.offer(distance_to_circle(search.line(), curve(t)), Lathe_Hit{index, t});
 }
 
 bool All_Lathe_Intersections(const Lathe& lathe, const Ray& ray, Istack& hits)
@@ -101,14 +107,16 @@ Vector Lathe_Normal(const Lathe& lathe, const Intersection& hit)
     const double radius = distance_from_axis(local);
     if (radius <= AXIS_TOLERANCE)
         return world_normal({0, 1, 0}, lathe.Trans);
-    const auto [outwards, upwards] = lathe.Spline_Data->Segment[hit.i1].tangent(hit.d1);
+    const auto [segment, t] = hit.Notes.as<Lathe_Hit>();
+    const auto [outwards, upwards] = lathe.Spline_Data->Segment[segment].tangent(t);
     return world_normal({upwards * local.x, -outwards * radius, upwards * local.z}, lathe.Trans);
 }
 
 UV_Vect Lathe_UVCoord(const Lathe& lathe, const Intersection& hit)
 {
     const auto segments = static_cast<double>(lathe.Spline_Data->Segment.size());
-    return {share_of_turn(inverse_transform_point(hit.IPoint, lathe.Trans)), (hit.i1 + hit.d1) / segments};
+    const auto [segment, t] = hit.Notes.as<Lathe_Hit>();
+    return {share_of_turn(inverse_transform_point(hit.IPoint, lathe.Trans)), (segment + t) / segments};
 }
 
 void Compute_Lathe_BBox(Lathe& lathe)

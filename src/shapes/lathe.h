@@ -13,7 +13,7 @@ struct Lathe_Spline {
     halcyra::BCyl BCyl;
 };
 
-/// A spline turned about the y axis of its own space. A hit notes its segment in i1 and the parameter there in d1.
+/// A spline turned about the y axis of its own space.
 struct Lathe : Object {
     Transform Trans;
     Spline_Kind Spline_Type = Spline_Kind::Linear;

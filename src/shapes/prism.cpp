@@ -11,6 +11,13 @@ Test_Counters prism_bound_counters{"Prism Bound", 1401};
 
 enum Prism_Part { BOTTOM_CAP = 1, TOP_CAP, SIDE };
 
+/// What a hit notes: the part that it lies on, and on a side the segment of the curves and the parameter there.
+struct Prism_Hit {
+    Prism_Part part;
+    int segment = 0;
+    double t = 0;
+};
+
 constexpr Open_Range DEPTH_WINDOW{1e-4, MAX_DISTANCE};
 constexpr double PARALLEL_TOLERANCE = 1e-10;
 constexpr double APEX_TOLERANCE = 1e-10;
@@ -81,7 +88,7 @@ void intersect_caps(const Prism& prism, const Line& line, const Report& report)
     for (const auto& [part, height] : {std::pair{TOP_CAP, prism.heights.high}, {BOTTOM_CAP, prism.heights.low}}) {
         const double distance = (height - line.Initial.y) / line.Direction.y;
         if (DEPTH_WINDOW.contains(distance) && in_prism_curve(prism, line.at(distance), height))
-            report(distance, {.i1 = part});
+            report(distance, {part});
     }
 }
 
@@ -118,7 +125,7 @@ void intersect_sides(const Prism& prism, const Line& line, const Report& report)
         for (const double t : roots) {
             const auto distance = distance_to_ruling(prism, line, segments[i].curve(t));
             if (distance && prism.heights.contains(line.at(*distance).y))
-                report(*distance, {.i1 = SIDE, .i2 = i, .d1 = t});
+                report(*distance, {SIDE, i, t});
         }
     }
 }
@@ -136,12 +143,10 @@ bool All_Prism_Intersections(const Prism& prism, const Ray& ray, Istack& hits)
         return false;
 
     bool met = false, found = false;
-    const auto report = [&](double distance, Intersection hit) {
-        hit.Depth = distance / local.stretch;
-        hit.IPoint = ray.at(hit.Depth);
-        hit.Object = &prism;
+    const auto report = [&](double distance, const Prism_Hit& notes) {
+        const double depth = distance / local.stretch;
         met = true;
-        found |= DEPTH_WINDOW.contains(hit.Depth) && push_unless_clipped(hits, hit);
+        found |= DEPTH_WINDOW.contains(depth) && push_unless_clipped(hits, prism, ray, depth, notes);
     };
     if (!level && prism.Flags.has(CLOSED_FLAG))
         intersect_caps(prism, local, report);
@@ -160,12 +165,13 @@ bool Inside_Prism(const Prism& prism, const Vector& point)
 /// Both caps face +y, and so does the apex of a conic sweep.
 Vector Prism_Normal(const Prism& prism, const Intersection& hit)
 {
-    if (hit.i1 != SIDE
+    const auto [part, index, t] = hit.Notes.as<Prism_Hit>();
+    if (part != SIDE
         || (is_conic(prism) && std::abs(inverse_transform_point(hit.IPoint, prism.Trans).y) <= APEX_TOLERANCE))
         return world_normal({0, 1, 0}, prism.Trans);
 
-    const Spline_Segment& segment = prism.Spline_Data->Segment[hit.i2];
-    const UV_Vect tangent = segment.tangent(hit.d1), lean = is_conic(prism) ? segment.curve(hit.d1) : UV_Vect{};
+    const Spline_Segment& segment = prism.Spline_Data->Segment[index];
+    const UV_Vect tangent = segment.tangent(t), lean = is_conic(prism) ? segment.curve(t) : UV_Vect{};
     return world_normal(cross({lean.u, 1, lean.v}, {tangent.u, 0, tangent.v}), prism.Trans);
 }
 

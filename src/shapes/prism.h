@@ -16,8 +16,7 @@ struct Prism_Spline {
     Closed_Range u_range{BOUND_HUGE, -BOUND_HUGE}, v_range{BOUND_HUGE, -BOUND_HUGE};
 };
 
-/// Curves swept along the y axis of its own space. A hit notes its part in i1, and on a side its segment in i2 and the
-/// parameter there in d1.
+/// Curves swept along the y axis of its own space.
 struct Prism : Object {
     Transform Trans;
     Spline_Kind Spline_Type = Spline_Kind::Linear;

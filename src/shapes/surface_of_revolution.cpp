@@ -12,6 +12,12 @@ Test_Counters sor_bound_counters{"Surface of Rev. Bound", 1901};
 
 enum Sor_Part { BASE_DISC = 1, CAP_DISC, SIDE };
 
+/// What a hit notes: the part that it lies on, and on the side the segment of the profile.
+struct Sor_Hit {
+    Sor_Part part;
+    int segment = 0;
+};
+
 constexpr double LEAST_DISC_RADIUS_SQUARED = 1e-4;
 constexpr double LEAST_RISE = 1e-10;
 constexpr double AXIS_TOLERANCE = 0.01; ///< as a share of the greatest radius, where that is below 1
@@ -26,7 +32,7 @@ void intersect_disc(Sor_Part part, double height, double squared_radius, Ring_Se
         return;
     const double distance = (height - line.Initial.y) / line.Direction.y;
     if (const Vector point = line.at(distance); level_dot(point, point) <= squared_radius)
-        search.offer(distance, {.i1 = part});
+        search.offer(distance, Sor_Hit{part});
 }
 
 /// Solves r²(y) = x² + z² in the share of the line's way through the segment's ring.
@@ -42,7 +48,7 @@ void intersect_side(const Sor_Spline& profile, const BCyl_Hit& ring, Ring_Search
     const double blunting = TIP_BLUNTING * profile.BCyl.Entry[ring.segment].squared_radii.high;
     const auto excess = ((K[3] * up + K[2]) * up + K[1]) * up + K[0] - blunting - sqr(x) - sqr(z);
     for (const double share : zero_crossings(excess.K, excess(0), excess(1), search.sturm()))
-        search.offer(ring.span.entry + share * reach, {.i1 = SIDE, .i2 = ring.segment});
+        search.offer(ring.span.entry + share * reach, Sor_Hit{SIDE, ring.segment});
 }
 
 bool All_Sor_Intersections(const Sor& sor, const Ray& ray, Istack& hits)
@@ -77,10 +83,11 @@ bool Inside_Sor(const Sor& sor, const Vector& point)
 
 Vector Sor_Normal(const Sor& sor, const Intersection& hit)
 {
-    if (hit.i1 != SIDE)
-        return world_normal({0, hit.i1 == BASE_DISC ? -1.0 : 1.0, 0}, sor.Trans);
+    const auto [part, index] = hit.Notes.as<Sor_Hit>();
+    if (part != SIDE)
+        return world_normal({0, part == BASE_DISC ? -1.0 : 1.0, 0}, sor.Trans);
 
-    const Sor_Segment& segment = sor.Spline_Data->Segment[hit.i2];
+    const Sor_Segment& segment = sor.Spline_Data->Segment[index];
     const Vector local = inverse_transform_point(hit.IPoint, sor.Trans);
     const double slope = segment.squared_radius.derivative()(segment.share_at(local.y)) / segment.rise();
     if (distance_from_axis(local) <= AXIS_TOLERANCE * std::min(sor.Spline_Data->BCyl.radii.high, 1.0))
@@ -94,11 +101,12 @@ UV_Vect Sor_UVCoord(const Sor& sor, const Intersection& hit)
     const Sor_Spline& profile = *sor.Spline_Data;
     const Vector local = inverse_transform_point(hit.IPoint, sor.Trans);
     const double u = share_of_turn(local);
-    if (hit.i1 == BASE_DISC)
+    const auto [part, segment] = hit.Notes.as<Sor_Hit>();
+    if (part == BASE_DISC)
         return {u, distance_from_axis(local) / std::sqrt(profile.Base_Radius_Squared) - 1};
-    if (hit.i1 == CAP_DISC)
+    if (part == CAP_DISC)
         return {u, 2 - distance_from_axis(local) / std::sqrt(profile.Cap_Radius_Squared)};
-    return {u, (hit.i2 + profile.Segment[hit.i2].share_at(local.y)) / static_cast<double>(profile.Segment.size())};
+    return {u, (segment + profile.Segment[segment].share_at(local.y)) / static_cast<double>(profile.Segment.size())};
 }
 
 void Compute_Sor_BBox(Sor& sor)

@@ -22,7 +22,7 @@ struct Sor_Spline {
 };
 
 /// A surface about the y axis of its own space whose squared radius is a cubic spline of the height, so that a ray
-/// needs only a cubic equation. A hit notes its part in i1 and its segment in i2.
+/// needs only a cubic equation.
 struct Sor : Object {
     Transform Trans;
     Shared<Sor_Spline> Spline_Data;
