@@ -30,13 +30,14 @@ Vector gradient_at(const Function& function, const Vector& point, double step)
 
 Vector local_normal(const Isosurface& surface, const Intersection& hit)
 {
-    if (hit.i1 > NO_SIDE)
-        return box_side_normal(static_cast<Box_Side>(hit.i1));
+    const auto wall = hit.Notes.as<Container_Wall>();
+    if (wall.box_side != NO_SIDE)
+        return box_side_normal(wall.box_side);
 
     const Vector point = to_object_space(hit.IPoint, surface.Trans);
     if (surface.Container_Type == Container_Kind::Sphere) {
         const Vector outward = point - surface.centre();
-        if (hit.i1 == SPHERE_WALL || std::abs(length(outward) - surface.radius()) < ON_SPHERE_TOLERANCE)
+        if (wall.sphere || std::abs(length(outward) - surface.radius()) < ON_SPHERE_TOLERANCE)
             return unit_normal_along(outward);
     }
     const Vector gradient = gradient_at(surface.Func, point, surface.accuracy);

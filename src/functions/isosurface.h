@@ -1,6 +1,7 @@
 #pragma once
 
 #include "functions/function.h"
+#include "geometry/box.h"
 #include "geometry/object.h"
 
 namespace halcyra {
@@ -12,8 +13,11 @@ constexpr int ISOSURFACE_MAXTRACE = 10;
 enum class Container_Kind { Box, Sphere };
 enum class Search_Method { Roots, Intervals };
 
-/// The `i1` of a hit on a sphere container. A hit on a box container has its Box_Side, and one on the function has 0.
-constexpr int SPHERE_WALL = -1;
+/// What a hit notes: the wall of the container that it lies on, when it lies on one and not on the function's surface.
+struct Container_Wall {
+    Box_Side box_side = NO_SIDE; ///< of a box container
+    bool sphere = false;         ///< on a sphere container
+};
 
 /// How max_gradient follows the slopes that the root search meets, unless the scene has fixed it.
 struct Gradient_Estimate {

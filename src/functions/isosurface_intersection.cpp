@@ -19,9 +19,9 @@ Test_Counters isosurface_cache_counters{"Isosurface Cache", 2302};
 constexpr double ON_SURFACE_DISTANCE = 4; ///< a ray that starts this near the surface starts on it
 constexpr double STEP_OFF = 5;            ///< how far beyond a point of the surface a search goes on
 
-/// The part of a ray that lies in the container, with the `i1` of the walls at its ends.
+/// The part of a ray that lies in the container, with the walls at its ends.
 struct Passage : Depth_Span {
-    int entry_wall, exit_wall;
+    Container_Wall entry_wall, exit_wall;
 };
 
 std::optional<Passage> pass_container(const Isosurface& surface, const Line& local)
@@ -32,14 +32,14 @@ std::optional<Passage> pass_container(const Isosurface& surface, const Line& loc
         const auto span = intersect_box(local, surface.box());
         if (!span)
             return std::nullopt;
-        return Passage{{span->entry, span->exit}, span->entry_side, span->exit_side};
+        return Passage{{span->entry, span->exit}, {span->entry_side}, {span->exit_side}};
     }
     const double stretch = length(local.Direction);
     const auto span = sphere_span({local.Initial, local.Direction / stretch}, surface.centre(), sqr(surface.radius()));
     if (!span)
         return std::nullopt;
     const Depth_Span depths{std::max(span->entry / stretch, 0.0), std::min(span->exit / stretch, BOUND_HUGE)};
-    return Passage{depths, SPHERE_WALL, SPHERE_WALL};
+    return Passage{depths, {.sphere = true}, {.sphere = true}};
 }
 
 /// One ray's way through an isosurface.
@@ -76,7 +76,7 @@ private:
         return ray.Shadow_Shortcuts && !surface.Type.has(CHILD_OBJECT) && surface.Clip.empty();
     }
 
-    bool report(double depth, int wall = NO_SIDE);
+    bool report(double depth, Container_Wall wall = {});
     double step_off_surface();
     double meet_entry_wall(const Passage& passage);
     std::optional<Depth_Span> searched_span(double start, double end) const;
@@ -127,10 +127,9 @@ bool Ray_Search::run(const Passage& passage)
     return counted(isosurface_counters.hits, found);
 }
 
-bool Ray_Search::report(double depth, int wall)
+bool Ray_Search::report(double depth, Container_Wall wall)
 {
-    const bool kept =
-        push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &surface, .i1 = wall});
+    const bool kept = push_unless_clipped(hits, surface, ray, depth, wall);
     found |= kept;
     return kept;
 }

@@ -16,6 +16,16 @@ constexpr double PARALLEL_TOLERANCE = 1e-10;
 /// In units of the accuracy: a ray from within the container may start on the surface, and ignores this much.
 constexpr double STEP_OFF = 4;
 
+/// What a hit notes: its parameters (u, v).
+struct Parametric_Hit {
+    UV_Vect parameters;
+};
+
+UV_Vect parameters_of(const Intersection& hit)
+{
+    return hit.Notes.as<Parametric_Hit>().parameters;
+}
+
 /// One ray's walk through the pieces, lower halves first.
 struct Piece_Search {
     const Parametric& surface;
@@ -87,9 +97,8 @@ bool All_Parametric_Intersections(const Parametric& surface, const Ray& ray, Ist
     Piece_Search search{surface, local, *span};
     search.visit(surface.parameters);
     const double depth = search.best;
-    const auto [u, v] = search.best_parameters;
     return counted(parametric_counters.hits, depth < span->exit)
-        && push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &surface, .d1 = u, .d2 = v});
+        && push_unless_clipped(hits, surface, ray, depth, Parametric_Hit{search.best_parameters});
 }
 
 Vector point_at(const Parametric& surface, double u, double v)
@@ -110,9 +119,10 @@ Vector normal_at(const Parametric& surface, double u, double v)
 Vector Parametric_Normal(const Parametric& surface, const Intersection& hit)
 {
     // Where an edge of the rectangle shrinks to a point, as at a sphere's pole, the normal is taken from beside it.
-    Vector normal = normal_at(surface, hit.d1, hit.d2);
+    const auto [u, v] = parameters_of(hit);
+    Vector normal = normal_at(surface, u, v);
     if (normal == Vector{})
-        normal = normal_at(surface, hit.d1 + surface.accuracy, hit.d2 + surface.accuracy);
+        normal = normal_at(surface, u + surface.accuracy, v + surface.accuracy);
     return world_normal(unit_normal_along(is_finite(normal) ? normal : Vector{}), surface.Trans);
 }
 
@@ -127,10 +137,7 @@ constexpr Shape_Methods<Parametric> PARAMETRIC_METHODS{
     .Normal = Parametric_Normal,
     .Transform = compose_transform<Compute_Parametric_BBox>,
     .Invert = ignore_inversion,
-    .Image_Coordinates =
-        [](const Intersection& hit) {
-            return UV_Vect{hit.d1, hit.d2};
-        },
+    .Image_Coordinates = parameters_of,
     .Counters = &parametric_counters,
 };
 

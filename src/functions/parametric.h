@@ -8,7 +8,7 @@ namespace halcyra {
 extern const Method_Table Parametric_Methods;
 
 /// The points (x(u, v), y(u, v), z(u, v)) that lie in a container, for (u, v) in a rectangle. A ray gets its nearest
-/// hit alone, with u and v in `d1` and `d2`.
+/// hit alone.
 struct Parametric : Object {
     Owned<Transform> Trans;
     Extent container{uniform_vector(-1), uniform_vector(1)};
