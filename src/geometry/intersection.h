@@ -60,11 +60,7 @@ struct Intersection {
     Vector INormal = {};                     ///< of a shape that finds its normal together with the hit
     const halcyra::Object* Object = nullptr; ///< of a CSG object, the leaf that was hit
     UV_Vect Iuv = {};
-
-    // What a shape notes for its own Normal and UVCoord: a side, a segment, a triangle, a curve parameter
-    int i1 = 0, i2 = 0;
-    double d1 = 0, d2 = 0;
-    Hit_Notes Notes = {};
+    Hit_Notes Notes = {}; ///< read by the shape's own Normal and UVCoord
 };
 
 struct Istack {
