@@ -78,9 +78,16 @@ void write_row_above(int y)
         output_handle->Write_Line(renderer.previous.colours);
 }
 
+/// Of the rows traced unseen, only the one just above the window has a status line: those that a continued trace
+/// traces again above it, and the one below the window, have none.
+bool has_status_line(int y)
+{
+    return y >= run_state.first_line - 1 && y < options.last_line;
+}
+
 void start_line(int y)
 {
-    if (y < options.last_line)
+    if (has_status_line(y))
         status_line(y);
     renderer.supersample_count = 0;
     Prune_Vista_Tree(y);
@@ -89,7 +96,7 @@ void start_line(int y)
 void finish_line(int y)
 {
     write_row_above(y);
-    if (y < options.last_line)
+    if (has_status_line(y))
         end_row_status(renderer.supersample_count);
     std::swap(renderer.previous, renderer.current);
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace halcyra {
 namespace {
@@ -175,6 +176,28 @@ TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
             EXPECT_EQ(workspace.read("killed.ppm"), whole) << grey << ", " << rows << " rows";
         }
     }
+}
+
+TEST(RenderLoops, TheRowsTracedUnseenAroundAnAntialiasedWindowHaveNoStatusLines)
+{
+    // Of the rows that no one sees, only the one just above the window counts among its status lines, as line 0: not
+    // the row below a window that ends above the bottom, nor those that a continued trace traces again.
+    const auto line_numbers = [](const std::string& messages) {
+        std::vector<int> numbers;
+        const std::string mark = "Rendering line";
+        for (auto at = messages.find(mark); at != std::string::npos; at = messages.find(mark, at + 1))
+            numbers.push_back(std::stoi(messages.substr(at + mark.size())));
+        return numbers;
+    };
+    const auto counting_to = [](int last) {
+        std::vector<int> numbers(last + 1);
+        std::iota(numbers.begin(), numbers.end(), 0);
+        return numbers;
+    };
+    const Workspace workspace;
+    const std::string switches = "+Opart.tga +FT +A0.3 +AM1 -J +W32 +H32 +V ";
+    EXPECT_EQ(line_numbers(workspace.run_scene(STILL_LIFE, switches + "+ER12").messages), counting_to(12));
+    EXPECT_EQ(line_numbers(workspace.run_scene(STILL_LIFE, switches + "+C").messages), counting_to(20));
 }
 
 TEST(RenderLoops, ATraceContinuedInAWindowLeavesBlackBesideIt)
