@@ -66,7 +66,13 @@ public:
                 extents.push_back(node.BBox.extent());
     }
 
-    void group() { sort_and_split(0, level.size()); }
+    void group()
+    {
+        Extent extent;
+        for (std::uint32_t node = 0; node < level.size(); ++node)
+            extent.include(extent_of(node));
+        sort_and_split(0, level.size(), extent);
+    }
 
 private:
     using Order = Tracked_Vector<std::uint32_t, "bounding boxes">;
@@ -99,31 +105,35 @@ private:
 
     Extent extent_of(std::uint32_t node) const { return extents.empty() ? level[node].BBox.extent() : extents[node]; }
 
-    void sort_and_split(std::size_t first, std::size_t size)
+    /// A split of a run and the extents of its two parts.
+    struct Split {
+        std::size_t left_size;
+        Extent left, right;
+    };
+
+    /// Groups the run from `first`, whose boxes span `extent`.
+    void sort_and_split(std::size_t first, std::size_t size, const Extent& extent)
     {
-        Extent extent;
-        for (const std::uint32_t node : run_along(X, first, size))
-            extent.include(extent_of(node));
         const Axis axis = longest_axis(extent);
         const Run run = run_along(axis, first, size);
 
-        const auto left_size = size > BUNCH_SIZE ? cheapest_split(run) : std::nullopt;
-        if (!left_size) {
+        const auto split = size > BUNCH_SIZE ? cheapest_split(run) : std::nullopt;
+        if (!split) {
             make_parent(run);
             return;
         }
         for (std::size_t i = 0; i < size; ++i)
-            goes_left[run[i]] = i < *left_size;
+            goes_left[run[i]] = i < split->left_size;
         for (const Axis other : AXES)
             if (other != axis)
                 partition(run_along(other, first, size));
-        sort_and_split(first, *left_size);
-        sort_and_split(first + *left_size, size - *left_size);
+        sort_and_split(first, split->left_size, split->left);
+        sort_and_split(first + split->left_size, size - split->left_size, split->right);
     }
 
-    /// How many nodes go to the left, if any split pays. A part costs its number of nodes times the area of its box,
-    /// which is in proportion to the chance that a ray meets it.
-    std::optional<std::size_t> cheapest_split(Run run)
+    /// Where the run splits, if any split pays. A part costs its number of nodes times the area of its box, which is
+    /// in proportion to the chance that a ray meets it.
+    std::optional<Split> cheapest_split(Run run)
     {
         Extent tail;
         for (std::size_t i = run.size(); i-- > 0;) {
@@ -131,19 +141,25 @@ private:
             tail_areas[i] = half_area(tail);
         }
 
-        std::optional<std::size_t> split;
+        std::size_t left_size = 0;
         double least_cost = tail_areas[0] * static_cast<double>(run.size() - SPLIT_OVERHEAD);
-        Extent head;
+        Extent head, left_extent;
         for (std::size_t left = 1; left < run.size(); ++left) {
             head.include(extent_of(run[left - 1]));
             const double cost =
                 tail_areas[left] * static_cast<double>(run.size() - left) + half_area(head) * static_cast<double>(left);
             if (cost < least_cost) {
                 least_cost = cost;
-                split = left;
+                left_size = left;
+                left_extent = head;
             }
         }
-        return split;
+        if (left_size == 0)
+            return std::nullopt;
+        Extent right_extent;
+        for (const std::uint32_t node : run.subspan(left_size))
+            right_extent.include(extent_of(node));
+        return Split{.left_size = left_size, .left = left_extent, .right = right_extent};
     }
 
     /// A stable partition by goes_left, with neither an allocation nor a branch.
