@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 namespace halcyra {
 namespace {
 
 TEST(Core_Includes, NameOnlyHeadersOfCore)
 {
-    const std::regex quoted_include(R"(^\s*#\s*include\s*"([^"]*)\")");
+    constexpr std::string_view quoted_include = "#include \"";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(source_tree() / "src/core")) {
         ++files;
@@ -19,9 +19,8 @@ TEST(Core_Includes, NameOnlyHeadersOfCore)
         int number = 0;
         for (std::string line; std::getline(source, line);) {
             ++number;
-            std::smatch include;
-            if (std::regex_search(line, include, quoted_include)) {
-                EXPECT_TRUE(include[1].str().starts_with("core/"))
+            if (line.starts_with(quoted_include)) {
+                EXPECT_TRUE(line.substr(quoted_include.size()).starts_with("core/"))
                     << entry.path().filename().string() << ':' << number << ": " << line;
             }
         }
