@@ -14,6 +14,8 @@ struct Continued_Format {
     std::optional<int> bits_per_colour;
     std::optional<bool> alpha, grey;
     std::optional<char> type; ///< the output type's letter
+
+    bool operator==(const Continued_Format&) const = default;
 };
 
 struct Run_State {
@@ -33,6 +35,8 @@ struct Run_State {
 
     char display_adapter = '0'; ///< the option's; plain detection once an adapter that it asks to have named has been
     char palette = '3';         ///< the option's; grey for a grey picture, the colour cube for a 256-colour display
+
+    bool operator==(const Run_State&) const = default;
 };
 
 inline Run_State run_state;

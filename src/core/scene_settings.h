@@ -22,6 +22,8 @@ struct Radiosity_Settings {
     double radiosity_min_reuse = 0.015;
     int radiosity_nearest_count = 6;
     int radiosity_recursion_limit = 1;
+
+    bool operator==(const Radiosity_Settings&) const = default;
 };
 
 /// A value that carries over to the next frame stays as the last frame's scene left it until a scene sets it again; one
@@ -50,6 +52,8 @@ struct Scene_Settings {
         max_trace_level = DEFAULT_MAX_TRACE_LEVEL;
         grey_output = false;
     }
+
+    bool operator==(const Scene_Settings&) const = default;
 };
 
 /// Holds the one settings record. The frame offers it to be written, as `frame.settings`; everything reads it through

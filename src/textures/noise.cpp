@@ -127,7 +127,7 @@ void Initialize_Noise()
             tables.jitters[id][axis] = random_fraction(seed);
     }
 
-    tables.waves.clear();
+    tables.waves = Wave_Table();
     tables.wave_seed = Random_Seed;
     extend_waves(DEFAULT_NUMBER_OF_WAVES);
     Random_Seed = tables.wave_seed;

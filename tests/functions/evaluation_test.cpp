@@ -109,7 +109,6 @@ TEST(Function, BoundsHoldEveryValueInTheBoxAndShrinkWithIt)
         SCOPED_TRACE(body);
         expect_sound_bounds(Parsed_Function(body, DECLARATIONS));
     }
-    Free_Noise_Tables();
 }
 
 TEST(Function, AMalformedBodyGetsAClearError)

@@ -35,7 +35,11 @@ Row test_row(int y, int width = WIDTH)
 
 class Output_File : public testing::Test {
 protected:
-    ~Output_File() override { settable_options() = Options(); }
+    ~Output_File() override
+    {
+        settable_options() = Options();
+        run_state = Run_State();
+    }
 
     Owned<Output_File_Handle> start_run(char type, int width = WIDTH, int height = HEIGHT)
     {
@@ -259,6 +263,9 @@ TEST_F(Output_File, AWindowIsContinuedFromItsOrigin)
             EXPECT_EQ(resumed->next_row, end) << type;
             EXPECT_EQ(resumed->first_column, 9);
             EXPECT_EQ(run_state.continued.alpha, true);
+            // A continued trace appends to what it has read back, which finishes the encoder that the reading began.
+            ASSERT_TRUE(open(*resumed, Open_Mode::Append));
+            resumed->Close();
         }
 }
 

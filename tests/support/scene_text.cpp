@@ -22,6 +22,7 @@ Scene_Text::~Scene_Text()
     settable_options() = saved_options;
     frame.settings = saved_settings;
     run_state = saved_run_state;
+    Run_Stage = saved_stage;
 }
 
 Owned<Object> object_from_text(const std::string& text)

@@ -2,6 +2,7 @@
 // through program.h.
 #pragma once
 
+#include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
 #include "geometry/object.h"
@@ -24,6 +25,7 @@ private:
     Options saved_options = options;
     Scene_Settings saved_settings = scene_settings;
     Run_State saved_run_state = run_state;
+    Stage saved_stage = Run_Stage;
 };
 
 /// The object that an object statement makes, before post-processing. Declarations may come first.

@@ -16,7 +16,11 @@ using testing::ElementsAre;
 
 struct Noise_Tables : testing::Test {
     Noise_Tables() { Initialize_Noise(); }
-    ~Noise_Tables() override { frame.settings.number_of_waves = DEFAULT_NUMBER_OF_WAVES; }
+    ~Noise_Tables() override
+    {
+        frame.settings.number_of_waves = DEFAULT_NUMBER_OF_WAVES;
+        Initialize_Noise(); // without the waves that a test has added
+    }
 };
 
 TEST_F(Noise_Tables, AreTheSameOnEveryMachine)
