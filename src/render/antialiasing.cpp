@@ -3,7 +3,6 @@
 #include "core/options.h"
 #include "render/frame.h"
 #include "render/pixels.h"
-#include "render/radiosity_cache.h"
 #include "render/trace.h"
 #include "textures/noise.h"
 
@@ -11,6 +10,8 @@ namespace halcyra {
 namespace {
 
 constexpr int JITTER_TABLE_SIZE = 256;
+
+constexpr double SUPERSAMPLED_RADIOSITY_ERROR_SCALE = 2;
 
 /// One value in each 256th of [-0.5, 0.5), scrambled. Every antialiased picture depends on it.
 constexpr std::array<float, JITTER_TABLE_SIZE> JITTER_TABLE = [] {
@@ -41,12 +42,12 @@ double next_jitter(int x, int y)
 }
 
 /// A sample at `offset` from a pixel's own, jittered within one of `cells` parts of the pixel's side.
-std::optional<Colour> trace_sub_sample(int x, int y, const UV_Vect& offset, int cells)
+std::optional<Colour> trace_sub_sample(int x, int y, const UV_Vect& offset, int cells, const Trace_Context& context)
 {
     UV_Vect jitter;
     if (options.Jitter)
         jitter = UV_Vect{next_jitter(x, y), next_jitter(x, y)} * (options.jitter_amount / cells);
-    return trace_sample(x + offset.u + jitter.u, y + offset.v + jitter.v, x);
+    return trace_sample(x + offset.u + jitter.u, y + offset.v + jitter.v, x, context);
 }
 
 } // namespace
@@ -61,8 +62,8 @@ Colour supersample_pixel(const Colour& own_sample, int x, int y)
     const int depth = options.antialias_depth;
 
     // Many rays are averaged here, so each may make do with a rougher radiosity.
-    double& error_bound = radiosity.settings.radiosity_error_bound;
-    const double usual_error_bound = std::exchange(error_bound, 2 * error_bound);
+    Trace_Context context = camera_ray_context();
+    context.radiosity_error_scale = SUPERSAMPLED_RADIOSITY_ERROR_SCALE;
 
     // The centres of depth × depth cells, in half cells. The middle one, if there is one, is the pixel's own.
     Colour sum = own_sample;
@@ -70,11 +71,9 @@ Colour supersample_pixel(const Colour& own_sample, int x, int y)
     for (int i = 1 - depth; i < depth; i += 2)
         for (int j = 1 - depth; j < depth; j += 2)
             if (i != 0 || j != 0) {
-                sum += trace_sub_sample(x, y, UV_Vect{0.5 * i, 0.5 * j} / depth, depth).value_or(Colour{});
+                sum += trace_sub_sample(x, y, UV_Vect{0.5 * i, 0.5 * j} / depth, depth, context).value_or(Colour{});
                 ++samples;
             }
-
-    error_bound = usual_error_bound;
     return sum / samples;
 }
 
@@ -120,7 +119,8 @@ const Colour& Adaptive_Sampler::corner(int column, int row)
     const std::int64_t position = lattice_row * lattice_width + lattice_column;
     if (sample.position != position) {
         const UV_Vect offset{1.0 * column / steps - 0.5, 1.0 * row / steps - 0.5};
-        sample = {position, trace_sub_sample(pixel_x, pixel_y, offset, steps + 1).value_or(CLEAR_BLACK)};
+        sample = {position,
+                  trace_sub_sample(pixel_x, pixel_y, offset, steps + 1, camera_ray_context()).value_or(CLEAR_BLACK)};
     }
     return sample.colour;
 }

@@ -147,13 +147,13 @@ private:
     std::array<Channel, 4> channels;
 };
 
-std::optional<Colour> trace_lens_sample(int x, int y, int sample_index)
+std::optional<Colour> trace_lens_sample(int x, int y, int sample_index, const Trace_Context& context)
 {
     const UV_Vect offset = random_pixel_offset();
     const auto ray = create_ray(x + offset.u, y + offset.v, sample_index);
     if (!ray)
         return std::nullopt;
-    return Clip_Colour(Trace_Primary_Ray(*ray, x));
+    return Clip_Colour(Trace_Primary_Ray(*ray, x, context));
 }
 
 } // namespace
@@ -186,7 +186,7 @@ void Free_Focal_Blur()
     lens = {};
 }
 
-Colour focal_blur_pixel(int x, int y)
+Colour focal_blur_pixel(int x, int y, const Trace_Context& context)
 {
     const int most_samples = static_cast<int>(lens.thresholds.size());
     Colour sum;
@@ -195,7 +195,7 @@ Colour focal_blur_pixel(int x, int y)
     for (std::size_t batch = 0; samples < most_samples; ++batch) {
         const int batch_size = batch < lens.batches.size() ? lens.batches[batch] : DEFAULT_BATCH_SIZE;
         for (const int end = std::min(samples + batch_size, most_samples); samples < end; ++samples) {
-            const auto colour = trace_lens_sample(x, y, samples);
+            const auto colour = trace_lens_sample(x, y, samples, context);
             sum += colour.value_or(Colour{});
             spread.add(colour.value_or(CLEAR_BLACK));
         }

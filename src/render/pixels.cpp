@@ -18,20 +18,20 @@ Colour apply_display_gamma(const Colour& colour)
 
 } // namespace
 
-std::optional<Colour> trace_sample(double x, double y, int column)
+std::optional<Colour> trace_sample(double x, double y, int column, const Trace_Context& context)
 {
     const auto ray = create_ray(x, y);
     if (!ray)
         return std::nullopt;
-    return apply_display_gamma(Clip_Colour(Trace_Primary_Ray(*ray, column)));
+    return apply_display_gamma(Clip_Colour(Trace_Primary_Ray(*ray, column, context)));
 }
 
-Colour Trace_Pixel(int x, int y)
+Colour Trace_Pixel(int x, int y, const Trace_Context& context)
 {
     count(Counter::Pixels);
     if (frame.camera->has_focal_blur())
-        return apply_display_gamma(focal_blur_pixel(x, y));
-    return trace_sample(x, y, x).value_or(CLEAR_BLACK);
+        return apply_display_gamma(focal_blur_pixel(x, y, context));
+    return trace_sample(x, y, x, context).value_or(CLEAR_BLACK);
 }
 
 void plot_pixel(int x, int y, const Colour& colour)

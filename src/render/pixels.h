@@ -7,6 +7,7 @@
 #include "core/run_state.h"
 #include "platform/dos/display.h"
 #include "render/frame.h"
+#include "render/trace_context.h"
 
 #include <optional>
 #include <span>
@@ -15,10 +16,10 @@ namespace halcyra {
 
 /// The clipped and gamma-corrected colour at a position in or around the pixel in `column`; none where the camera has
 /// no ray.
-std::optional<Colour> trace_sample(double x, double y, int column);
+std::optional<Colour> trace_sample(double x, double y, int column, const Trace_Context& context);
 
 /// The colour of a pixel before any antialiasing.
-Colour Trace_Pixel(int x, int y);
+Colour Trace_Pixel(int x, int y, const Trace_Context& context = camera_ray_context());
 
 /// The channels of a colour for the display; with the palette of greys, its grey in each. Defined here so that they are
 /// worked out where the pixel is plotted: handed back from a call, the three would wait on memory.

@@ -83,14 +83,14 @@ private:
     Row current = above;
 };
 
-void pretrace_pass(int size)
+void pretrace_pass(int size, const Trace_Context& context)
 {
     Block_Shader shader;
     const auto trace_block = [&](const Block& block) {
         const int middle = size / 2 - 1;
         const int x = block.x + middle + random_next() % PRETRACE_SPREAD;
         const int y = block.y + middle + random_next() % PRETRACE_SPREAD;
-        const Display_Colour colour = colour_to_bytes(Trace_Pixel(x, y));
+        const Display_Colour colour = colour_to_bytes(Trace_Pixel(x, y, context));
         if (options.Display && size <= LARGEST_SHADED_SIZE)
             shader.draw(block, colour);
         else if (options.Display)
@@ -124,19 +124,16 @@ void Render_Radiosity_Pretrace(int start_size, int end_size)
     end_size = std::min(end_size, start_size);
 
     // Samples taken under a stricter bound lie closer together, so that the render proper needs few more.
-    double& error_bound = radiosity.settings.radiosity_error_bound;
-    const double usual_error_bound =
-        std::exchange(error_bound, error_bound * radiosity.settings.radiosity_low_error_factor);
+    Trace_Context context = camera_ray_context();
+    context.radiosity_error_scale = radiosity.settings.radiosity_low_error_factor;
     radiosity.first_bounce_sum = {};
     radiosity.first_bounce_count = 0;
 
     for (int size = start_size; size >= end_size; size /= 2) {
-        pretrace_pass(size);
+        pretrace_pass(size, context);
         if (size == start_size)
             settle_radiosity_brightness();
     }
-
-    error_bound = usual_error_bound;
     clear_status_line();
     finish_radiosity_pretrace();
 }

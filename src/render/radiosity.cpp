@@ -201,7 +201,7 @@ Colour Compute_Radiosity_Sample(const Vector& point, const Vector& normal, doubl
         // Even in a corner, a sample covers a certain share of the picture.
         const auto least_distance = static_cast<float>(least_reuse * length(point - frame.camera->Location));
         block.harmonic_mean_distance = std::max(block.harmonic_mean_distance, least_distance);
-        store_radiosity_sample(block);
+        store_radiosity_sample(block, context.radiosity_error_scale);
     }
     return block.illuminance;
 }
@@ -219,7 +219,8 @@ Colour toned(const Colour& colour)
 
 Colour Radiosity_Ambient(const Vector& point, const Vector& normal, double weight, const Trace_Context& context)
 {
-    double error_bound = radiosity.settings.radiosity_error_bound + std::max(FAINT_RAY_WEIGHT - weight, 0.0);
+    double error_bound = radiosity.settings.radiosity_error_bound * context.radiosity_error_scale
+        + std::max(FAINT_RAY_WEIGHT - weight, 0.0);
     for (int level = 1; level < context.radiosity_level; ++level)
         error_bound *= ERROR_GROWTH_PER_BOUNCE;
 

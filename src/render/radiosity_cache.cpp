@@ -97,9 +97,10 @@ std::optional<Octree_Block> read_block(const std::string& line)
 }
 
 /// False for a sample that the grid has no cell for.
-bool insert_block(const Octree_Block& block)
+bool insert_block(const Octree_Block& block, double error_scale = 1)
 {
-    const double radius = block.harmonic_mean_distance * radiosity.settings.radiosity_error_bound;
+    const double error_bound = radiosity.settings.radiosity_error_bound * error_scale;
+    const double radius = block.harmonic_mean_distance * error_bound;
     const auto cell = Octree_Node_Id_Sphere(block.point, radius);
     if (cell)
         Octree_Insert(radiosity.octree, block, *cell);
@@ -180,9 +181,9 @@ void Close_Radiosity_Cache()
     radiosity.octree = {};
 }
 
-void store_radiosity_sample(const Octree_Block& block)
+void store_radiosity_sample(const Octree_Block& block, double error_scale)
 {
-    if (insert_block(block) && block.bounce_depth == 1)
+    if (insert_block(block, error_scale) && block.bounce_depth == 1)
         Octree_Write_Block(block);
 }
 

@@ -32,8 +32,9 @@ void Open_Radiosity_Cache();
 /// Without an open cache it does nothing.
 void Close_Radiosity_Cache();
 
-/// Keeps a new sample in the octree, and one of the first bounce in the file as well.
-void store_radiosity_sample(const Octree_Block& block);
+/// Keeps a new sample in the octree, and one of the first bounce in the file as well. Its cell is sized by the error
+/// bound that it was taken under, as a multiple of the scene's.
+void store_radiosity_sample(const Octree_Block& block, double error_scale = 1);
 
 /// After the pretrace's first pass: divides the brightness by red + green + blue of the mean sample, and records it.
 void settle_radiosity_brightness();

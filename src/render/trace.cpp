@@ -60,10 +60,9 @@ Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context)
     return shade(ray, search.hit, context);
 }
 
-Colour Trace_Primary_Ray(const Ray& ray, int column)
+Colour Trace_Primary_Ray(const Ray& ray, int column, const Trace_Context& context)
 {
     count(Counter::Samples);
-    const Trace_Context context = camera_ray_context();
     if (!admit_ray(context))
         return CLEAR_BLACK;
     Hit_Search search(ray);

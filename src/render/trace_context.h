@@ -13,6 +13,9 @@ struct Trace_Context {
     bool light_buffers = true;     ///< whether its shadow rays may start from the lights' buffers, where there are any
     bool shadow_shortcuts = false; ///< whether its shadow rays may take the shortcuts that shapes offer them
     double weight = 1;             ///< the most that the ray can add to its pixel
+    /// Times the scene's radiosity error bound, for the samples that the ray reuses and those that it takes: where many
+    /// rays make one pixel, each may make do with rougher light; the pretrace takes its samples under a stricter bound.
+    double radiosity_error_scale = 1;
 
     /// A ray that sets out from a hit of this one.
     Trace_Context spawned(double child_weight) const

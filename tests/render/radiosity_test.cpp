@@ -144,6 +144,7 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
         Vector normal = {0, 0, 1};
         Vector red_to_nearest = {0, 1, 0};
         std::array<Colour, 3> red_gradients = {}; ///< along x, y and z
+        double error_scale = 1;                   ///< of the ray that takes the samples and of the one that reuses them
     } cases[] = {
         {"the red one alone", 0.1, {1, 0, 0}},
         {"both, weighed 1/4 and 1/8", 0.3, {2.0 / 3, 1.0 / 3, 0}},
@@ -166,6 +167,15 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
          {0, 1, 0},
          {Colour{-1, 2, 0.5}, Colour{9, 9, 9}, Colour{9, 9, 9}}},
         {"along a steep gradient", 0.1, {1, 0, 0.5}, 1, {0, 0, 1}, {0, 1, 0}, {Colour{20, -20, 5}}},
+        // Twice the bound lets them reach 0.8 and 1.6, and files the red one in a cell that a point at 0.7 looks in.
+        {"a ray that may make do with rougher light, weighed 1/8 and 13/16",
+         0.7,
+         {2.0 / 15, 13.0 / 15, 0},
+         1,
+         {0, 0, 1},
+         {0, 1, 0},
+         {},
+         2},
     };
 
     const Workspace workspace;
@@ -176,12 +186,15 @@ TEST(RadiosityCache, NearSamplesAreWeighedByDistanceAndTurningAndFollowTheirGrad
     frame.settings.radiosity.radiosity_dist_max = 1;
     frame.settings.radiosity.radiosity_gray = 0;
     frame.settings.radiosity.radiosity_brightness = 1;
-    for (const auto& [name, x, expected, weight, normal, red_to_nearest, red_gradients] : cases) {
+    for (const auto& [name, x, expected, weight, normal, red_to_nearest, red_gradients, error_scale] : cases) {
         SCOPED_TRACE(name);
         Open_Radiosity_Cache();
-        store_radiosity_sample({{0, 0, 0}, 1, 0.5, 1, {0, 0, 1}, red_to_nearest, {1, 0, 0}, red_gradients});
-        store_radiosity_sample({{1, 0, 0}, 2, 0.5, 1, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {}});
-        const Colour colour = Radiosity_Ambient({x, 0, 0}, normal, weight, camera_ray_context());
+        store_radiosity_sample({{0, 0, 0}, 1, 0.5, 1, {0, 0, 1}, red_to_nearest, {1, 0, 0}, red_gradients},
+                               error_scale);
+        store_radiosity_sample({{1, 0, 0}, 2, 0.5, 1, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {}}, error_scale);
+        Trace_Context context = camera_ray_context();
+        context.radiosity_error_scale = error_scale;
+        const Colour colour = Radiosity_Ambient({x, 0, 0}, normal, weight, context);
         EXPECT_EQ(radiosity.samples_reused, 1);
         EXPECT_NEAR(colour.red, expected.red, 1e-6);
         EXPECT_NEAR(colour.green, expected.green, 1e-6);
