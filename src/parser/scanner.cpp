@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/text.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -276,12 +277,21 @@ Decimal read_decimal(const char* begin, const char* end)
     constexpr std::ptrdiff_t EXACT_DIGITS = 15;
     const char* const last = begin + std::min(end - begin, EXACT_DIGITS);
     const char* next = begin;
+    static constexpr auto POWERS_OF_TEN = [] {
+        std::array<std::int64_t, EXACT_DIGITS> powers{1};
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = 10 * powers[i - 1];
+        return powers;
+    }();
     std::int64_t digits = 0, scale = 1;
     for (; next != last && is_digit(*next); ++next)
         digits = 10 * digits + (*next - '0');
-    if (next != last && *next == '.' && next + 1 != last && is_digit(next[1]))
-        for (++next; next != last && is_digit(*next); ++next, scale *= 10)
+    if (next != last && *next == '.' && next + 1 != last && is_digit(next[1])) {
+        const char* const point = next;
+        for (++next; next != last && is_digit(*next); ++next)
             digits = 10 * digits + (*next - '0');
+        scale = POWERS_OF_TEN[static_cast<std::size_t>(next - point - 1)];
+    }
     if (next == end || !(is_digit(*next) || *next == '.' || lower_case(*next) == 'e'))
         return {static_cast<double>(digits) / static_cast<double>(scale), next};
 
