@@ -86,8 +86,7 @@ struct Options {
     char output_type = 't';
     int bits_per_colour = 8;
     std::string output_file_name;
-    std::string output_path;       ///< the directory, with its closing separator
-    std::string frame_output_name; ///< the file name, with the frame's number in an animation
+    std::string output_path; ///< the directory, with its closing separator
 
     // Quality
     int quality = 9;
@@ -118,7 +117,6 @@ struct Options {
     double subset_start_fraction = UNSET, subset_end_fraction = UNSET;
     bool field_render = false;
     bool odd_field = false;
-    int frame_number = 0;
     int frame_digits = 0;
     double clock = 0;
     double clock_delta = 0;

@@ -18,13 +18,34 @@ struct Continued_Format {
     bool operator==(const Continued_Format&) const = default;
 };
 
+/// The picture as it is written: the options' size, window and form, until a continued file brings its own or the scene
+/// asks for grey. The window holds the first column and row traced and the last ones, not included; -1 until settled.
+struct Picture_Form {
+    int width = 100, height = 100;
+    int first_column = 0, last_column = -1;
+    int first_line = 0, last_line = -1;
+    int bits_per_colour = 8;
+    bool alpha = false, grey = false;
+    char type = 't'; ///< the output type's letter
+
+    bool operator==(const Picture_Form&) const = default;
+};
+
 struct Run_State {
     bool user_abort = false; ///< the user has asked to stop; holds to the end of the run
     int abort_countdown = 0; ///< pixels until the next look at the keyboard
     /// The first row that the frame traces: the option's, or the row at which a continued file ends; set each frame.
     int first_line = 0;
+    Picture_Form picture;
     Continued_Format continued; ///< of the file last opened to be continued; empty once a new file is opened
     std::string scene_file;     ///< where the scene file was found; empty until it is first opened
+
+    // The frame being rendered, and where its picture goes: the output directory, the current one once a frame needed
+    // it, and the file name, with the frame's number in an animation
+    int frame_number = 0;
+    double clock = 0;
+    std::string output_path;
+    std::string output_name;
 
     // Each starts as the options chose; the first frame that has no use for it turns it off for the rest of the run
     bool bounding = true;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/settable_options.h"
 #include "driver/output_image.h"
 #include "driver/render_frame.h"
@@ -96,9 +97,9 @@ bool render_frame_with_shellouts(Statistics& totals)
 void render_frames()
 {
     Statistics totals;
-    while (render_frame_with_shellouts(totals) && options.frame_number < std::numeric_limits<int>::max()) {
-        option_record.clock += option_record.clock_delta;
-        if (++option_record.frame_number > option_record.final_frame)
+    while (render_frame_with_shellouts(totals) && run_state.frame_number < std::numeric_limits<int>::max()) {
+        run_state.clock += options.clock_delta;
+        if (++run_state.frame_number > options.final_frame)
             break;
     }
     if (options.animation_on) {
@@ -119,7 +120,6 @@ void settle_animation()
         option_record.initial_clock = option_record.clock;
         option_record.final_clock = 0;
     }
-    option_record.frame_number = option_record.initial_frame;
     option_record.clock = option_record.initial_clock;
 }
 

@@ -51,6 +51,20 @@ void start_run_state()
     run_state.continue_trace = options.Continue_Trace;
     run_state.display_adapter = options.display_adapter;
     run_state.palette = options.palette;
+    run_state.picture = {.width = options.screen_width,
+                         .height = options.screen_height,
+                         .first_column = options.first_column,
+                         .last_column = options.last_column,
+                         .first_line = options.first_line,
+                         .last_line = options.last_line,
+                         .bits_per_colour = options.bits_per_colour,
+                         .alpha = options.Output_Alpha,
+                         .grey = options.Greyscale_Output,
+                         .type = options.output_type};
+    run_state.frame_number = options.initial_frame;
+    run_state.clock = options.initial_clock;
+    run_state.output_path = options.output_path;
+    run_state.output_name = options.output_file_name;
 }
 
 void settle_options()

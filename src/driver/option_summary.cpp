@@ -68,7 +68,7 @@ Picture_Window traced_window()
                                       options.first_line};
     if (!options.Continue_Trace || !options.Output_to_File || options.Output_To_Stdout || options.animation_on)
         return from_options;
-    return continued_window(*output_handle, output_full_path()).value_or(from_options);
+    return continued_window(*output_handle, options.output_path + options.output_file_name).value_or(from_options);
 }
 
 void echo_output_options()

@@ -51,9 +51,9 @@ std::string numbered_name(const std::string& name)
 {
     const std::size_t dot = name.rfind('.');
     const std::size_t kept = std::min<std::size_t>(dot, FRAME_NAME_LENGTH - options.frame_digits);
-    if (kept < dot && options.frame_number == options.initial_frame)
+    if (kept < dot && run_state.frame_number == options.initial_frame)
         Warning_Message(0, "Need to cut the output filename by %zu characters.\n", dot - kept);
-    return name.substr(0, kept) + formatted("%0*d", options.frame_digits, options.frame_number) + name.substr(dot);
+    return name.substr(0, kept) + formatted("%0*d", options.frame_digits, run_state.frame_number) + name.substr(dot);
 }
 
 bool open_output(Open_Mode mode)
@@ -85,7 +85,7 @@ void choose_output_format()
     else if (!options.Output_To_Stdout && !name_has_extension(name))
         name += format.extension;
     option_record.output_path = host_path(directory);
-    option_record.output_file_name = option_record.frame_output_name = name;
+    option_record.output_file_name = name;
 }
 
 const char* output_format_name()
@@ -96,14 +96,14 @@ const char* output_format_name()
 void make_frame_file_name()
 {
     if (options.animation_on && !options.Output_To_Stdout)
-        option_record.frame_output_name = numbered_name(option_record.output_file_name);
-    if (options.output_path.empty())
-        option_record.output_path = join_path(current_directory(), "");
+        run_state.output_name = numbered_name(options.output_file_name);
+    if (run_state.output_path.empty())
+        run_state.output_path = join_path(current_directory(), "");
 }
 
 std::string output_full_path()
 {
-    return options.output_path + options.frame_output_name;
+    return run_state.output_path + run_state.output_name;
 }
 
 namespace {
@@ -111,14 +111,15 @@ namespace {
 /// The run goes on in the size and form of the file that it continues.
 void adopt_continued_file(const Output_File_Handle& handle, const Continued_Format& found)
 {
-    option_record.screen_width = handle.width;
-    option_record.screen_height = handle.height;
-    option_record.bits_per_colour = found.bits_per_colour.value_or(option_record.bits_per_colour);
-    option_record.Output_Alpha = found.alpha.value_or(option_record.Output_Alpha);
-    option_record.Greyscale_Output = found.grey.value_or(option_record.Greyscale_Output);
+    Picture_Form& picture = run_state.picture;
+    picture.width = handle.width;
+    picture.height = handle.height;
+    picture.bits_per_colour = found.bits_per_colour.value_or(picture.bits_per_colour);
+    picture.alpha = found.alpha.value_or(picture.alpha);
+    picture.grey = found.grey.value_or(picture.grey);
     if (found.grey == true)
         run_state.palette = 'G';
-    option_record.output_type = found.type.value_or(option_record.output_type);
+    picture.type = found.type.value_or(picture.type);
 }
 
 } // namespace

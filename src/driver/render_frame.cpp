@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
-#include "core/settable_options.h"
 #include "core/timing.h"
 #include "driver/output_image.h"
 #include "driver/render_window.h"
@@ -29,8 +28,6 @@
 namespace halcyra {
 namespace {
 
-constinit Options& option_record = settable_options();
-
 bool scene_parsed = false;
 
 void parse()
@@ -40,7 +37,7 @@ void parse()
     Parse_Scene();
     scene_parsed = true;
     if (frame.settings.grey_output) {
-        option_record.Greyscale_Output = true;
+        run_state.picture.grey = true;
         run_state.palette = 'G';
     }
 
@@ -70,9 +67,9 @@ void build_accelerators()
 /// A continued file brings its own first column and size, and with the size the window and the vista buffer change.
 void open_file_of_any_size()
 {
-    const int width = options.screen_width, height = options.screen_height;
+    const int width = run_state.picture.width, height = run_state.picture.height;
     Open_Output_Image();
-    if (options.screen_width != width || options.screen_height != height) {
+    if (run_state.picture.width != width || run_state.picture.height != height) {
         resettle_window();
         Destroy_Vista_Buffer();
         Create_Vista_Buffer();
@@ -84,7 +81,7 @@ void open_file_of_any_size()
 void open_display()
 {
     Status_Message("\nDisplaying...");
-    Display_Init(options.screen_width, options.screen_height);
+    Display_Init(run_state.picture.width, run_state.picture.height);
     Draw_Vista_Buffer();
 }
 
@@ -93,7 +90,7 @@ void report_progress()
     const auto [hours, minutes, seconds] =
         seconds_to_hms(frame_timing.total_parse_time + frame_timing.total_render_time);
     Render_Message("\n %02ld:%02ld:%02.0f so far, ", hours, minutes, std::floor(seconds));
-    Render_Message("Rendering frame %d, going to %d.", options.frame_number, options.final_frame);
+    Render_Message("Rendering frame %d, going to %d.", run_state.frame_number, options.final_frame);
 }
 
 void trace_picture()
@@ -134,7 +131,7 @@ void Render_Frame()
     if (options.Display)
         open_display();
     Init_Renderer();
-    run_state.first_line = options.first_line; // a continued trace moves it
+    run_state.first_line = run_state.picture.first_line; // a continued trace moves it
     if (run_state.continue_trace && options.Output_to_File)
         Reload_Partial_Output(output_full_path());
     end_phase(frame_timing.parse_time, frame_timing.total_parse_time);

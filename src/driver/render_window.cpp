@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/settable_options.h"
 
 #include <bit>
@@ -31,11 +32,25 @@ int settled_last(int given, double fraction, int size)
     return std::min(given == UNSET ? to_integer(fraction * size) : given, size);
 }
 
-void refuse_empty_window()
+/// Of the options at start-up, or of the picture as it is written.
+void refuse_empty_window(const auto& window)
 {
-    if (options.first_column >= options.last_column || options.first_line >= options.last_line)
-        Fatal_Error("The render window (rows %d to %d, columns %d to %d) holds no pixel.\n", options.first_line + 1,
-                    options.last_line, options.first_column + 1, options.last_column);
+    if (window.first_column >= window.last_column || window.first_line >= window.last_line)
+        Fatal_Error("The render window (rows %d to %d, columns %d to %d) holds no pixel.\n", window.first_line + 1,
+                    window.last_line, window.first_column + 1, window.last_column);
+}
+
+void settle_window(auto& window, int width, int height)
+{
+    if (width < 1 || height < 1)
+        Fatal_Error("Illegal image size %d x %d.\n", width, height);
+
+    const int last_column = settled_last(requested.columns.last, options.last_column_fraction, width);
+    window.first_column = settled_first(requested.columns.first, options.first_column_fraction, width);
+    window.last_column = last_column < 0 ? width : last_column;
+    window.first_line = settled_first(requested.rows.first, options.first_line_fraction, height);
+    window.last_line = settled_last(requested.rows.last, options.last_line_fraction, height);
+    refuse_empty_window(window);
 }
 
 int settled_preview_size(int given, const char* key)
@@ -61,28 +76,19 @@ void settle_preview()
 void settle_preview_and_window()
 {
     requested = {{options.first_column, options.last_column}, {options.first_line, options.last_line}};
-    resettle_window();
+    settle_window(option_record, options.screen_width, options.screen_height);
     settle_preview();
 }
 
 void resettle_window()
 {
-    const int width = options.screen_width, height = options.screen_height;
-    if (width < 1 || height < 1)
-        Fatal_Error("Illegal image size %d x %d.\n", width, height);
-
-    const int last_column = settled_last(requested.columns.last, options.last_column_fraction, width);
-    option_record.first_column = settled_first(requested.columns.first, option_record.first_column_fraction, width);
-    option_record.last_column = last_column < 0 ? width : last_column;
-    option_record.first_line = settled_first(requested.rows.first, option_record.first_line_fraction, height);
-    option_record.last_line = settled_last(requested.rows.last, option_record.last_line_fraction, height);
-    refuse_empty_window();
+    settle_window(run_state.picture, run_state.picture.width, run_state.picture.height);
 }
 
 void start_window_at(int column)
 {
-    option_record.first_column = column;
-    refuse_empty_window();
+    run_state.picture.first_column = column;
+    refuse_empty_window(run_state.picture);
 }
 
 } // namespace halcyra

@@ -7,10 +7,10 @@ namespace halcyra {
 /// into 0-based starts and exclusive ends.
 void settle_preview_and_window();
 
-/// Settles the window anew from what the user gave, for a picture whose size has changed.
+/// Settles the window of the picture as it is written anew from what the user gave, for a size that has changed.
 void resettle_window();
 
-/// Moves the left edge of the settled window to a 0-based column.
+/// Moves the left edge of the picture's window to a 0-based column.
 void start_window_at(int column);
 
 } // namespace halcyra

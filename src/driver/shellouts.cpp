@@ -1,6 +1,7 @@
 #include "driver/shellouts.h"
 
 #include "core/messages.h"
+#include "core/run_state.h"
 #include "core/text.h"
 #include "driver/exit.h"
 #include "platform/dos/platform.h"
@@ -19,12 +20,12 @@ std::string substitute(char letter)
 {
     switch (upper_case(letter)) {
     case '%': return "%";
-    case 'H': return std::to_string(options.screen_height);
-    case 'W': return std::to_string(options.screen_width);
-    case 'K': return formatted("%f", options.clock);
-    case 'N': return std::to_string(options.frame_number);
-    case 'O': return options.frame_output_name;
-    case 'P': return options.output_path;
+    case 'H': return std::to_string(run_state.picture.height);
+    case 'W': return std::to_string(run_state.picture.width);
+    case 'K': return formatted("%f", run_state.clock);
+    case 'N': return std::to_string(run_state.frame_number);
+    case 'O': return run_state.output_name;
+    case 'P': return run_state.output_path;
     case 'S': return options.scene_name;
     default: return "";
     }

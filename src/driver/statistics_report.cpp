@@ -49,9 +49,9 @@ void print_count(const char* label, std::uint64_t value, const char* ending = ""
 void report_pixels(const Statistics& statistics)
 {
     const std::uint64_t pixels = statistics[Pixels], samples = statistics[Samples];
-    const bool partial = pixels < static_cast<std::uint64_t>(options.screen_width) * options.screen_height;
+    const bool partial = pixels < static_cast<std::uint64_t>(run_state.picture.width) * run_state.picture.height;
     Statistics_Message("\n%s Statistics%s, Resolution %d x %d\n", scene_file_name(options.input_file_name).c_str(),
-                       partial ? " (Partial Image Rendered)" : "", options.screen_width, options.screen_height);
+                       partial ? " (Partial Image Rendered)" : "", run_state.picture.width, run_state.picture.height);
     separator();
     Statistics_Message("Pixels: %15.0f   Samples: %15.0f   Smpls/Pxl: %s\n", static_cast<double>(pixels),
                        static_cast<double>(samples),

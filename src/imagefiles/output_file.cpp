@@ -60,8 +60,8 @@ bool attach(Output_File_Handle& handle, File file)
 
 bool open_new(Output_File_Handle& handle)
 {
-    handle.width = options.screen_width;
-    handle.height = options.screen_height;
+    handle.width = run_state.picture.width;
+    handle.height = run_state.picture.height;
     handle.first_column.reset();
     handle.buffer.clear();
     if (!handle.format.Write_Header(handle))

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/numbers.h"
-#include "core/options.h"
+#include "core/run_state.h"
 #include "imagefiles/image.h"
 #include "imagefiles/output_file.h"
 
@@ -79,7 +79,7 @@ inline double output_grey(const Colour& colour)
 /// The red, green and blue bytes of a Targa or PPM pixel, which hold 16-bit grey as a height field expects it.
 inline Image_Pixel output_pixel(const Colour& colour)
 {
-    if (options.Greyscale_Output)
+    if (run_state.picture.grey)
         return grey_16_pixel(sample_16(output_grey(colour)));
     return {sample_8(colour.red), sample_8(colour.green), sample_8(colour.blue)};
 }

@@ -3,6 +3,7 @@
 // Compressed data cannot be appended to. So the rows of a continued file are encoded anew while they are read back, and
 // the copy then takes the file's place in one step: at no moment would an interruption lose a row.
 #include "core/messages.h"
+#include "core/options.h"
 #include "core/run_state.h"
 #include "imagefiles/output_format.h"
 #include "imagefiles/png_row_encoder.h"
@@ -78,14 +79,15 @@ void describe_picture(const PNG_Writer& writer, const Output_File_Handle& handle
     const double gamma = handle.gamma == File_Gamma::Display ? 1 / options.display_gamma : 1;
     png_set_gAMA(writer.png, writer.info, gamma);
 
-    if (options.first_column != 0 || options.first_line != 0)
-        png_set_oFFs(writer.png, writer.info, options.first_column, options.first_line, PNG_OFFSET_PIXEL);
+    if (run_state.picture.first_column != 0 || run_state.picture.first_line != 0)
+        png_set_oFFs(writer.png, writer.info, run_state.picture.first_column, run_state.picture.first_line,
+                     PNG_OFFSET_PIXEL);
 }
 
 bool Write_PNG_Header(Output_File_Handle& handle)
 {
-    const Pixel_Layout layout{std::clamp(options.bits_per_colour, FEWEST_BITS, MOST_BITS), options.Greyscale_Output,
-                              options.Output_Alpha};
+    const Pixel_Layout layout{std::clamp(run_state.picture.bits_per_colour, FEWEST_BITS, MOST_BITS),
+                              run_state.picture.grey, run_state.picture.alpha};
     PNG_Writer writer(handle.buffer);
     const bool written = writer.attempt([&] {
         describe_picture(writer, handle, layout);
@@ -161,7 +163,7 @@ void Write_PNG_Line(Output_File_Handle&, std::span<const Colour> row)
 /// The name under which a file is set aside.
 std::string temporary_name()
 {
-    return options.output_path + options.scene_name + ".tpn";
+    return run_state.output_path + options.scene_name + ".tpn";
 }
 
 /// A trace that survives only as the temporary file gets its own name back.

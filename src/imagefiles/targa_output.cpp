@@ -13,12 +13,12 @@ constexpr int ALPHA_BITS = 8;
 /// A continued file keeps the form that it was begun in; a new one takes the options'.
 bool run_length_encoded()
 {
-    return run_state.continued.type.value_or(options.output_type) == 'c';
+    return run_state.continued.type.value_or(run_state.picture.type) == 'c';
 }
 
 bool has_alpha()
 {
-    return run_state.continued.alpha.value_or(options.Output_Alpha);
+    return run_state.continued.alpha.value_or(run_state.picture.alpha);
 }
 
 std::size_t pixel_size(bool alpha)
@@ -31,7 +31,7 @@ bool Write_Targa_Header(Output_File_Handle& handle)
     Output_Bytes& header = handle.buffer;
     const std::uint8_t type = TARGA_TRUE_COLOUR | (run_length_encoded() ? TARGA_RUN_LENGTH : 0);
     header = {0, 0, type, 0, 0, 0, 0, 0}; // no ID and no colour map
-    for (const int word : {options.first_column, options.first_line, handle.width, handle.height}) {
+    for (const int word : {run_state.picture.first_column, run_state.picture.first_line, handle.width, handle.height}) {
         header.push_back(static_cast<std::uint8_t>(word));
         header.push_back(static_cast<std::uint8_t>(word >> 8));
     }

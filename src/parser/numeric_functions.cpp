@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/scene_settings.h"
 #include "core/text.h"
 #include "geometry/object.h"
@@ -135,7 +136,7 @@ double parse_float_function(Token_Id function)
     switch (function) {
         using enum Token_Id;
     case Pi: return PI;
-    case Clock: return options.clock;
+    case Clock: return run_state.clock;
     case Clock_Delta: return options.clock_delta;
     case Version: return language_version();
     case On:

@@ -1,6 +1,7 @@
 #include "render/antialiasing.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "render/frame.h"
 #include "render/pixels.h"
 #include "render/trace.h"
@@ -78,7 +79,7 @@ Colour supersample_pixel(const Colour& own_sample, int x, int y)
 }
 
 Adaptive_Sampler::Adaptive_Sampler()
-    : steps(1 << options.antialias_depth), lattice_width(std::int64_t{steps} * options.screen_width + 1),
+    : steps(1 << options.antialias_depth), lattice_width(std::int64_t{steps} * run_state.picture.width + 1),
       edge_rows(2 * lattice_width), block((steps + 1) * (steps + 1))
 {
 }

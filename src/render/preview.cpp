@@ -23,16 +23,17 @@ constexpr int PRETRACE_SPREAD = 3;
 struct Block {
     int x, y, size;
 
-    int width() const { return std::min(size, options.last_column - x); }
-    int height() const { return std::min(size, options.last_line - y); }
+    int width() const { return std::min(size, run_state.picture.last_column - x); }
+    int height() const { return std::min(size, run_state.picture.last_line - y); }
 };
 
 template <class Visit>
 void for_each_block(int size, const Visit& visit, void (&end_status)())
 {
-    for (Block block{0, run_state.first_line, size}; block.y < options.last_line; block.y += block.height()) {
+    for (Block block{0, run_state.first_line, size}; block.y < run_state.picture.last_line; block.y += block.height()) {
         status_line(block.y, size);
-        for (block.x = options.first_column; block.x < options.last_column; block.x += block.width()) {
+        for (block.x = run_state.picture.first_column; block.x < run_state.picture.last_column;
+             block.x += block.width()) {
             Poll_User_Abort();
             visit(block);
         }
@@ -58,7 +59,7 @@ class Block_Shader {
 public:
     void draw(const Block& block, const Display_Colour& colour)
     {
-        const bool starts_row = block.x == options.first_column;
+        const bool starts_row = block.x == run_state.picture.first_column;
         if (starts_row)
             std::swap(above, current);
         if (block.y == run_state.first_line)
@@ -79,7 +80,7 @@ public:
 
 private:
     using Row = Tracked_Vector<Display_Colour, "mosaic row buffer">;
-    Row above = Row(std::max(options.last_column, 0));
+    Row above = Row(std::max(run_state.picture.last_column, 0));
     Row current = above;
 };
 
@@ -106,7 +107,8 @@ void Render_Mosaic_Preview(int start_size, int end_size)
     for (int size = start_size; size >= std::max(end_size, 1); size /= 2) {
         const auto starts_larger_block = [&](int offset) { return offset / size % 2 == 0; };
         const auto trace_block = [&](const Block& block) {
-            const bool already_shown = size != start_size && starts_larger_block(block.x - options.first_column)
+            const bool already_shown = size != start_size
+                && starts_larger_block(block.x - run_state.picture.first_column)
                 && starts_larger_block(block.y - run_state.first_line);
             if (!already_shown)
                 draw_flat(block, colour_to_bytes(Trace_Pixel(block.x, block.y)));

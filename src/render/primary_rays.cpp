@@ -140,7 +140,7 @@ void Init_Primary_Rays()
 std::optional<Ray> create_ray(double x, double y, int sample_index)
 {
     const Camera& camera = *frame.camera;
-    const double width = options.screen_width, height = options.screen_height;
+    const double width = run_state.picture.width, height = run_state.picture.height;
     const auto sight = project(camera, {x / width - 0.5, (height - 1 - y) / height - 0.5});
     if (!sight)
         return std::nullopt;

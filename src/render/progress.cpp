@@ -35,7 +35,8 @@ void status_line(int y, std::optional<int> block_size)
     if (!options.Verbose)
         return;
     show_elapsed_time();
-    Status_Message("Rendering line %4d of %4d", y - run_state.first_line + 1, options.last_line - run_state.first_line);
+    Status_Message("Rendering line %4d of %4d", y - run_state.first_line + 1,
+                   run_state.picture.last_line - run_state.first_line);
     if (block_size)
         Status_Message(" at %dx%d  \b\b", *block_size, *block_size);
     if (!run_state.antialias)

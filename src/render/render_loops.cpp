@@ -45,7 +45,7 @@ Renderer_Globals renderer;
 /// Every row is, unless fields are rendered.
 bool is_in_field(int y)
 {
-    const bool even_field = (options.frame_number % 2 != 0) == options.odd_field;
+    const bool even_field = (run_state.frame_number % 2 != 0) == options.odd_field;
     return !options.field_render || (y >= run_state.first_line && (y % 2 == 0) == even_field);
 }
 
@@ -67,7 +67,7 @@ void show_held_pixels()
 /// The rows above and below the window may be traced too, but nobody is to see them.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
-    if (y >= run_state.first_line && y < options.last_line)
+    if (y >= run_state.first_line && y < run_state.picture.last_line)
         plot_pixel(x, y, row.colours[x]);
 }
 
@@ -82,7 +82,7 @@ void write_row_above(int y)
 /// traces again above it, and the one below the window, have none.
 bool has_status_line(int y)
 {
-    return y >= run_state.first_line - 1 && y < options.last_line;
+    return y >= run_state.first_line - 1 && y < run_state.picture.last_line;
 }
 
 void start_line(int y)
@@ -126,7 +126,8 @@ void antialias_test(int x, int y)
     Pixel_Row& row = renderer.current;
     row.supersampled[x] = false;
     const bool has_row_above = y > renderer.top_row && !options.field_render;
-    const bool differs_from_left = x > options.first_column && refine_neighbour(row, x - 1, y, row.colours[x]);
+    const bool differs_from_left =
+        x > run_state.picture.first_column && refine_neighbour(row, x - 1, y, row.colours[x]);
     const bool differs_from_above = has_row_above && refine_neighbour(renderer.previous, x, y - 1, row.colours[x]);
     if (differs_from_left || differs_from_above)
         supersample(row, x, y);
@@ -137,10 +138,10 @@ void render_row(int y)
     const bool antialias = run_state.antialias && is_in_field(y);
     const bool holds_pixels = !antialias && y >= run_state.first_line;
     start_line(y);
-    held = {y, options.first_column, options.first_column};
+    held = {y, run_state.picture.first_column, run_state.picture.first_column};
     if (holds_pixels)
         Display_Hold_Pixels(show_held_pixels);
-    for (int x = options.first_column; x < options.last_column; ++x) {
+    for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x) {
         Poll_User_Abort();
         renderer.current.colours[x] = Trace_Pixel(x, y);
         if (antialias) {
@@ -160,7 +161,7 @@ void render_row(int y, Adaptive_Sampler& sampler)
 {
     const bool antialias = is_in_field(y);
     start_line(y);
-    for (int x = options.first_column; x < options.last_column; ++x) {
+    for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x) {
         Poll_User_Abort();
         const auto [colour, subdivided] = sampler.sample_pixel(x, y, antialias);
         renderer.current.colours[x] = colour;
@@ -190,7 +191,7 @@ void rebuild_row_in_file(int y, std::span<const Colour> in_file)
 {
     Prune_Vista_Tree(y);
     Pixel_Row& row = renderer.current;
-    for (int x = options.first_column; x < options.last_column; ++x) {
+    for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x) {
         Poll_User_Abort();
         const Colour own_sample = Trace_Pixel(x, y);
         const bool shown = channels_read_back_as(own_sample, in_file[x]) == 3;
@@ -203,7 +204,7 @@ void rebuild_row_in_file(int y, std::span<const Colour> in_file)
 void keep_supersampled_in_file(int y, std::span<const Colour> in_file)
 {
     Pixel_Row& row = renderer.previous;
-    for (int x = options.first_column; x < options.last_column; ++x)
+    for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x)
         if (row.supersampled[x] && channels_read_back_as(row.colours[x], in_file[x]) < 3)
             take_colour_in_file(row, x, Trace_Pixel(x, y), row.colours[x], in_file[x]);
 }
@@ -249,8 +250,8 @@ void retrace_rows_in_file()
 void Init_Renderer()
 {
     for (Pixel_Row* row : {&renderer.previous, &renderer.current}) {
-        row->colours.assign(options.screen_width, Colour{});
-        row->supersampled.assign(options.screen_width, false);
+        row->colours.assign(run_state.picture.width, Colour{});
+        row->supersampled.assign(run_state.picture.width, false);
     }
     if (frame.camera->has_focal_blur())
         Init_Focal_Blur(*frame.camera);
@@ -267,7 +268,7 @@ void Free_Renderer()
 void Reload_Partial_Output(const std::string& file_name)
 {
     for (auto& row : renderer.rows_in_file)
-        row.assign(options.screen_width, Colour{});
+        row.assign(run_state.picture.width, Colour{});
     Read_Result result;
     auto next_row = [] { return std::span(renderer.rows_in_file[output_handle->next_row % ROWS_TRACED_AGAIN]); };
     while ((result = output_handle->Read_Line(next_row())) == Read_Result::Row) {
@@ -286,7 +287,7 @@ void Reload_Partial_Output(const std::string& file_name)
 
 void Render_Rows()
 {
-    if (run_state.first_line >= options.last_line)
+    if (run_state.first_line >= run_state.picture.last_line)
         return;
     // Method 1 compares with the row above. A field may repeat it, and a file does not give colours back exactly.
     renderer.top_row = run_state.first_line - 1;
@@ -294,16 +295,16 @@ void Render_Rows()
         retrace_rows_in_file();
     else if (run_state.antialias || (renderer.rows_read_back > 0 && !is_in_field(run_state.first_line)))
         render_row(run_state.first_line - 1);
-    for (int y = run_state.first_line; y < options.last_line; ++y)
+    for (int y = run_state.first_line; y < run_state.picture.last_line; ++y)
         if (run_state.antialias || is_in_field(y))
             render_row(y);
         else
             write_row_above(y); // the previous row stays, and so stands in for this one
     // The row below a window that ends above the bottom may still change its last row, as in the whole picture.
-    if (run_state.antialias && !options.field_render && options.last_line < options.screen_height)
-        render_row(options.last_line);
+    if (run_state.antialias && !options.field_render && run_state.picture.last_line < run_state.picture.height)
+        render_row(run_state.picture.last_line);
     else
-        write_row_above(options.last_line);
+        write_row_above(run_state.picture.last_line);
 }
 
 void Render_Rows_Adaptive()
@@ -313,9 +314,9 @@ void Render_Rows_Adaptive()
         return;
     }
     Adaptive_Sampler sampler;
-    for (int y = run_state.first_line; y < options.last_line; ++y)
+    for (int y = run_state.first_line; y < run_state.picture.last_line; ++y)
         render_row(y, sampler);
-    write_row_above(options.last_line);
+    write_row_above(run_state.picture.last_line);
 }
 
 void Poll_User_Abort(bool force)

@@ -55,8 +55,8 @@ class Camera_View {
 public:
     explicit Camera_View(const Camera& camera)
         : eye(camera.Location), orthographic(camera.Camera_Type == Projection::Orthographic),
-          x_axis(camera.Right / length_squared(camera.Right) * (options.screen_width / half_width)),
-          y_axis(camera.Up / length_squared(camera.Up) * (options.screen_height / half_height)),
+          x_axis(camera.Right / length_squared(camera.Right) * (run_state.picture.width / half_width)),
+          y_axis(camera.Up / length_squared(camera.Up) * (run_state.picture.height / half_height)),
           z_axis(camera.Direction / length_squared(camera.Direction))
     {
     }
@@ -74,8 +74,8 @@ public:
         const auto seen = orthographic ? project_parallel(hull) : project_hull(hull);
         if (!seen)
             return std::nullopt;
-        return Rectangle{pixels(seen->x.low * half_width, seen->x.high * half_width, options.screen_width),
-                         pixels(-seen->y.high * half_height, -seen->y.low * half_height, options.screen_height)};
+        return Rectangle{pixels(seen->x.low * half_width, seen->x.high * half_width, run_state.picture.width),
+                         pixels(-seen->y.high * half_height, -seen->y.low * half_height, run_state.picture.height)};
     }
 
 private:
@@ -101,7 +101,7 @@ private:
     }
 
     double margin = pixel_margin();
-    double half_width = options.screen_width / 2.0 + margin, half_height = options.screen_height / 2.0 + margin;
+    double half_width = run_state.picture.width / 2.0 + margin, half_height = run_state.picture.height / 2.0 + margin;
     Vector eye;
     bool orthographic;
     Vector x_axis, y_axis, z_axis;
@@ -122,7 +122,7 @@ bool is_perpendicular(const Vector& a, const Vector& b)
 
 void draw_rectangle(const Projection_Branch& leaf, std::array<bool, 2>& screen_outlined)
 {
-    const int last_x = options.screen_width - 1, last_y = options.screen_height - 1;
+    const int last_x = run_state.picture.width - 1, last_y = run_state.picture.height - 1;
     const auto& [x, y] = leaf.rectangle;
     const int left = std::max<int>(x.low, 0), right = std::min<int>(x.high, last_x);
     const int top = std::max<int>(y.low, 0), bottom = std::min<int>(y.high, last_y);

@@ -44,10 +44,11 @@ protected:
     Owned<Output_File_Handle> start_run(char type, int width = WIDTH, int height = HEIGHT)
     {
         settable_options() = Options();
-        settable_options().output_type = type;
-        settable_options().screen_width = width;
-        settable_options().screen_height = height;
-        settable_options().output_path = workspace.path();
+        run_state = Run_State();
+        run_state.picture.type = type;
+        run_state.picture.width = width;
+        run_state.picture.height = height;
+        run_state.output_path = workspace.path();
         settable_options().scene_name = "scene";
         return type == 'n' ? Get_PNG_File_Handle() : type == 'p' ? Get_PPM_File_Handle() : Get_Targa_File_Handle();
     }
@@ -144,9 +145,9 @@ TEST_F(Output_File, EveryFormIsReadByNetpbm)
         for (const int buffer : {0, 1000, 100000}) {
             SCOPED_TRACE(testing::Message() << "form " << &form - forms << ", buffer " << buffer);
             const auto handle = start_run(form.type);
-            settable_options().bits_per_colour = form.bits;
-            settable_options().Output_Alpha = form.alpha;
-            settable_options().Greyscale_Output = form.grey;
+            run_state.picture.bits_per_colour = form.bits;
+            run_state.picture.alpha = form.alpha;
+            run_state.picture.grey = form.grey;
             ASSERT_TRUE(open(*handle, Open_Mode::New, buffer));
             write_rows(*handle, 0);
 
@@ -171,9 +172,9 @@ TEST_F(Output_File, PngFillsTheInsignificantBits)
     };
     for (const auto& c : cases) {
         const auto handle = start_run('n', 2, 1);
-        settable_options().bits_per_colour = c.bits;
-        settable_options().Greyscale_Output = c.grey;
-        settable_options().Output_Alpha = true;
+        run_state.picture.bits_per_colour = c.bits;
+        run_state.picture.grey = c.grey;
+        run_state.picture.alpha = true;
         write_one_row(*handle, {{1, 1, 1}, {0.50202f, 0, 0, 0, 0.5}});
         EXPECT_EQ(workspace.shell("convert png:out -depth 16 -endian MSB rgba:-").output, c.bytes) << c.bits;
     }
@@ -216,7 +217,7 @@ TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)
                    {'n', "pngtopnm out", 640, 25, 10}};
     for (const auto& [type, reader, width, height, rows_per_flush] : formats) {
         const auto handle = start_run(type, width, height);
-        settable_options().bits_per_colour = 12;
+        run_state.picture.bits_per_colour = 12;
         ASSERT_TRUE(open(*handle, Open_Mode::New));
         std::vector<std::string> interrupted{workspace.read("out")};
         for (int y = 0; y < height; ++y) {
@@ -231,7 +232,7 @@ TEST_F(Output_File, ContinuesAfterAnyRowWhateverTheOptionsSay)
             const int kept = rows == height ? rows : rows - rows % rows_per_flush;
             workspace.write("out", interrupted[rows]);
             const auto resumed = start_run(type == 'c' ? 't' : type, 3, 3);
-            settable_options().Output_Alpha = true;
+            run_state.picture.alpha = true;
             ASSERT_TRUE(open(*resumed, Open_Mode::Continue));
             EXPECT_EQ(read_back(*resumed), Read_Result::End);
             EXPECT_EQ(workspace.read("out"), interrupted[rows]);
@@ -251,9 +252,9 @@ TEST_F(Output_File, AWindowIsContinuedFromItsOrigin)
     for (const char type : {'t', 'n'})
         for (const int end : {2, 4}) {
             const auto handle = start_run(type);
-            settable_options().first_column = 9;
-            settable_options().first_line = 2;
-            settable_options().Output_Alpha = true;
+            run_state.picture.first_column = 9;
+            run_state.picture.first_line = 2;
+            run_state.picture.alpha = true;
             ASSERT_TRUE(open(*handle, Open_Mode::New));
             write_rows(*handle, 2, end);
 
@@ -302,7 +303,7 @@ TEST_F(Output_File, TellsDamagedRowsFromUnknownFiles)
             EXPECT_EQ(read_back(*handle), c.result);
             EXPECT_EQ(handle->next_row, c.rows);
         } else {
-            EXPECT_EQ(options.screen_width, WIDTH);
+            EXPECT_EQ(run_state.picture.width, WIDTH);
         }
         handle->Close();
         EXPECT_EQ(workspace.read("out"), c.file);

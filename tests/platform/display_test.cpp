@@ -45,7 +45,7 @@ protected:
     {
         run_state.display_adapter = adapter;
         run_state.palette = palette;
-        std::tie(settable_options().last_column, settable_options().last_line) = image;
+        std::tie(run_state.picture.last_column, run_state.picture.last_line) = image;
         Display_Init(image.first, image.second);
     }
 
@@ -273,8 +273,8 @@ TEST_F(Display, EndsTheProgramWithoutAHighColourDacOrATransferBuffer)
 TEST_F(Display, CentresOrShrinksEachAxisOutlinesTheWindowAndClips)
 {
     constexpr Screen_Colour NOTHING{}, OUTLINE{255, 255, 255}, WINDOW{0, 255, 0};
-    settable_options().first_column = 100;
-    settable_options().first_line = 10;
+    run_state.picture.first_column = 100;
+    run_state.picture.first_line = 10;
     open('I', 'T', {800, 240});
     for (const auto& [x, y] : {Size{800, 5}, Size{-10, 5}, Size{5, 360}, Size{5, -121}, Size{5, 100'000}})
         Display_Plot(x, y, 1, 2, 3);
@@ -406,7 +406,7 @@ TEST_F(Display, PlotsARowAtOnceAsItsPixelsOneByOne)
         std::array<std::vector<Screen_Pixel>, 2> pictures;
         for (const bool at_once : {false, true}) {
             switch_on();
-            settable_options().first_column = c.first_column;
+            run_state.picture.first_column = c.first_column;
             settable_options().field_render = c.one_field;
             open(c.adapter, c.palette, c.image);
             Random_Channels channel;
@@ -442,7 +442,7 @@ TEST_F(Display, DithersOneFieldOrAShrunkImageAsFinelyAsAnyOther)
         switch_on();
         settable_options().field_render = one_field;
         open('1', '3', image);
-        settable_options().last_column = traced_columns;
+        run_state.picture.last_column = traced_columns;
         for (int y = 0; y < image.second; y += one_field ? 2 : 1)
             for (int x = 0; x < image.first; ++x)
                 Display_Plot(x, y, COLOUR[0], COLOUR[1], COLOUR[2]);
@@ -535,7 +535,7 @@ TEST_F(Display, BeepsAndWaitsOnlyAfterTheLastFrameOrAnAbort)
         switch_on();
         open('0', '3', {20, 20});
         settable_options().Pause_When_Done = true;
-        settable_options().frame_number = frame;
+        run_state.frame_number = frame;
         settable_options().final_frame = 2;
         run_state.user_abort = aborted;
         Display_Finished();

@@ -1,6 +1,7 @@
 #include "render/primary_rays.h"
 
 #include "core/options.h"
+#include "core/run_state.h"
 #include "core/settable_options.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"
@@ -15,8 +16,8 @@ class PrimaryRays : public testing::Test {
 protected:
     PrimaryRays()
     {
-        settable_options().screen_width = 200;
-        settable_options().screen_height = 100;
+        run_state.picture.width = 200;
+        run_state.picture.height = 100;
         frame.camera = Create_Camera();
         frame.camera->Right = {2, 0, 0};
         frame.camera->Angle = 180;
@@ -25,11 +26,13 @@ protected:
     ~PrimaryRays() override
     {
         settable_options() = saved_options;
+        run_state.picture = saved_picture;
         Free_Focal_Blur();
         Destroy_Scene();
     }
 
     Options saved_options = options;
+    Picture_Form saved_picture = run_state.picture;
 };
 
 TEST_F(PrimaryRays, EachProjectionMapsTheScreenItsOwnWay)

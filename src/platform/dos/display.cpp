@@ -75,9 +75,10 @@ Axis_Mapping map_axis(int image_size, int screen_size)
 void draw_outlines(int width, int height)
 {
     Display_Plot_Box(0, 0, width - 1, height - 1, 255, 255, 255);
-    if (options.first_column > 0 || options.last_column < width || options.first_line > 0 || options.last_line < height)
-        Display_Plot_Box(options.first_column, options.first_line, options.last_column - 1, options.last_line - 1, 0,
-                         255, 0);
+    if (run_state.picture.first_column > 0 || run_state.picture.last_column < width || run_state.picture.first_line > 0
+        || run_state.picture.last_line < height)
+        Display_Plot_Box(run_state.picture.first_column, run_state.picture.first_line,
+                         run_state.picture.last_column - 1, run_state.picture.last_line - 1, 0, 255, 0);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ void Display_Init(int width, int height)
 
 void Display_Finished()
 {
-    if (!options.Pause_When_Done || (options.frame_number < options.final_frame && !run_state.user_abort))
+    if (!options.Pause_When_Done || (run_state.frame_number < options.final_frame && !run_state.user_abort))
         return;
     pc().host.ring_bell();
     pc().host.ring_bell();

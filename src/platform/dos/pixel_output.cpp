@@ -328,7 +328,7 @@ std::span<const std::byte> piece_bytes(int column, int y, std::span<const Displa
 void plot_in_place(int x, int y, std::span<const Display_Colour> colours)
 {
     const int screen_y = y + display.y_mapping.offset, to_screen = display.x_mapping.offset;
-    if (display.dithering && x == options.first_column)
+    if (display.dithering && x == run_state.picture.first_column)
         start_diffusion(screen_y);
     if (screen_y < 0 || screen_y >= display.mode.height)
         return;
@@ -349,11 +349,11 @@ void Display_Plot(int x, int y, int red, int green, int blue)
     // would grow until they drown the picture. Without antialiasing a field is traced every other row. A preview, or a
     // file shown again, plots every row of it, and may then dither two of them into one of a shrunk screen.
     const int row_step = options.field_render && !run_state.antialias ? 2 : 1;
-    if (is_covered(y, options.last_line, display.y_mapping, row_step))
+    if (is_covered(y, run_state.picture.last_line, display.y_mapping, row_step))
         return;
-    if (display.dithering && x == options.first_column)
+    if (display.dithering && x == run_state.picture.first_column)
         start_diffusion(screen_coordinate(y, display.y_mapping));
-    if (!is_covered(x, options.last_column, display.x_mapping))
+    if (!is_covered(x, run_state.picture.last_column, display.x_mapping))
         plot(x, y, {red, green, blue}, display.dithering);
 }
 
@@ -364,9 +364,9 @@ void Display_Plot_Row(int x, int y, std::span<const Display_Colour> colours)
             Display_Plot(x++, y, red, green, blue);
         return;
     }
-    if (const int restart = options.first_column - x; restart > 0 && restart < std::ssize(colours)) {
+    if (const int restart = run_state.picture.first_column - x; restart > 0 && restart < std::ssize(colours)) {
         plot_in_place(x, y, colours.first(restart));
-        plot_in_place(options.first_column, y, colours.subspan(restart));
+        plot_in_place(run_state.picture.first_column, y, colours.subspan(restart));
     } else {
         plot_in_place(x, y, colours);
     }
