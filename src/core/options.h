@@ -143,8 +143,8 @@ struct Options {
     int histogram_grid_width = 0, histogram_grid_height = 0;
 };
 
-/// The one record of the run's options. Start-up, the command line and the driver write it through `settable_options`
-/// (core/settable_options.h); everything else reads it through `options`.
+/// The one record of the run's options. INI files, the command line and start-up write it through `settable_options`
+/// (core/settable_options.h); from the first frame on it is only read, through `options`.
 class Option_Record {
     static inline Options record;
     friend constexpr Options& settable_options();

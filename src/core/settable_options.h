@@ -1,5 +1,5 @@
-// The run's options, to be written. Only start-up, the option code and the driver include this: everything else takes
-// the options as they have settled them.
+// The run's options, to be written. Only the option code and start-up include this, and start-up hands the record on to
+// what settles it; the frames and everything else take the options as they were settled.
 #pragma once
 
 #include "core/options.h"

@@ -5,7 +5,6 @@
 #include "core/numbers.h"
 #include "core/options.h"
 #include "core/run_state.h"
-#include "core/settable_options.h"
 #include "driver/output_image.h"
 #include "driver/render_frame.h"
 #include "driver/shellouts.h"
@@ -14,26 +13,24 @@
 namespace halcyra {
 namespace {
 
-constinit Options& option_record = settable_options();
-
 /// In a cyclic animation the final clock belongs to the frame after the last, which is the first again.
 double clock_steps()
 {
     return static_cast<double>(options.final_frame) - options.initial_frame + (options.Cyclic_Animation ? 1 : 0);
 }
 
-void settle_frame_digits()
+void settle_frame_digits(Options& settling)
 {
-    option_record.frame_digits = 1;
+    settling.frame_digits = 1;
     for (int rest = options.final_frame; rest > 9; rest /= 10)
-        ++option_record.frame_digits;
+        ++settling.frame_digits;
     if (options.frame_digits >= FRAME_NAME_LENGTH)
         Fatal_Error("Can't render %ld frames requiring %d chars with %d width filename.\n",
                     long{options.final_frame} - options.initial_frame + 1, options.frame_digits, FRAME_NAME_LENGTH);
 }
 
 /// Narrows the frames to the subset. Each keeps the clock that it has in the whole animation, to single precision.
-void settle_subset()
+void settle_subset(Options& settling)
 {
     const double steps = clock_steps();
     const auto span = static_cast<float>(options.final_clock - options.initial_clock);
@@ -41,38 +38,34 @@ void settle_subset()
     const auto steps_into = [&](double fraction) { return std::trunc(steps * fraction + 0.5); };
 
     if (options.subset_start_fraction != UNSET)
-        option_record.subset_start_frame =
-            to_integer(steps_into(option_record.subset_start_fraction) + option_record.initial_frame);
+        settling.subset_start_frame = to_integer(steps_into(settling.subset_start_fraction) + settling.initial_frame);
     if (options.subset_start_frame != UNSET) {
-        option_record.initial_clock +=
-            step * (static_cast<double>(option_record.subset_start_frame) - option_record.initial_frame);
-        option_record.initial_frame = option_record.subset_start_frame;
+        settling.initial_clock += step * (static_cast<double>(settling.subset_start_frame) - settling.initial_frame);
+        settling.initial_frame = settling.subset_start_frame;
     }
     if (options.subset_end_fraction != UNSET)
-        option_record.subset_end_frame =
-            to_integer(steps_into(option_record.subset_end_fraction) + option_record.final_frame - steps);
+        settling.subset_end_frame = to_integer(steps_into(settling.subset_end_fraction) + settling.final_frame - steps);
     if (options.subset_end_frame != UNSET) {
-        option_record.final_clock -=
-            step * (static_cast<double>(option_record.final_frame) - option_record.subset_end_frame);
-        option_record.final_frame = option_record.subset_end_frame;
+        settling.final_clock -= step * (static_cast<double>(settling.final_frame) - settling.subset_end_frame);
+        settling.final_frame = settling.subset_end_frame;
     }
     if (options.final_frame < options.initial_frame)
         Fatal_Error("Final frame %d is less than Start Frame %d\ndue to bad subset specification.\n",
                     options.final_frame, options.initial_frame);
 }
 
-void settle_frames()
+void settle_frames(Options& settling)
 {
     if (options.clock != 0)
         Warning_Message(0, "Attempted to set single clock value in multi frame\nanimation. Clock value overridden.\n");
     if (options.initial_frame == UNSET)
-        option_record.initial_frame = 1;
+        settling.initial_frame = 1;
     if (options.final_frame < options.initial_frame)
         Fatal_Error("Final frame %d is less than Start Frame %d.\n", options.final_frame, options.initial_frame);
-    settle_frame_digits();
-    settle_subset();
+    settle_frame_digits(settling);
+    settle_subset(settling);
     if (clock_steps() != 0)
-        option_record.clock_delta = (option_record.final_clock - option_record.initial_clock) / clock_steps();
+        settling.clock_delta = (settling.final_clock - settling.initial_clock) / clock_steps();
 }
 
 bool skips(Shellout_Action action)
@@ -110,17 +103,17 @@ void render_frames()
 
 } // namespace
 
-void settle_animation()
+void settle_animation(Options& settling)
 {
-    option_record.animation_on = option_record.final_frame != UNSET;
+    settling.animation_on = settling.final_frame != UNSET;
     if (options.animation_on) {
-        settle_frames();
+        settle_frames(settling);
     } else {
-        option_record.initial_frame = option_record.final_frame = 0;
-        option_record.initial_clock = option_record.clock;
-        option_record.final_clock = 0;
+        settling.initial_frame = settling.final_frame = 0;
+        settling.initial_clock = settling.clock;
+        settling.final_clock = 0;
     }
-    option_record.clock = option_record.initial_clock;
+    settling.clock = settling.initial_clock;
 }
 
 void render_animation()

@@ -3,6 +3,7 @@
 #include "core/option_text.h"
 #include "core/options.h"
 #include "core/run_state.h"
+#include "core/settable_options.h"
 #include "driver/animation.h"
 #include "driver/exit.h"
 #include "driver/help.h"
@@ -67,14 +68,15 @@ void start_run_state()
     run_state.output_name = options.output_file_name;
 }
 
-void settle_options()
+/// The last writes to the options: the frames only read them.
+void settle_options(Options& settling)
 {
-    set_scene_name();
+    set_scene_name(settling);
     Open_Message_Files();
     Write_INI();
-    settle_animation();
-    settle_preview_and_window();
-    choose_output_format();
+    settle_animation(settling);
+    settle_preview_and_window(settling);
+    choose_output_format(settling);
     Echo_Options();
     start_run_state();
 }
@@ -85,7 +87,7 @@ void settle_options()
     Platform_Init();
     greet(arguments);
     read_options(arguments);
-    settle_options();
+    settle_options(settable_options());
     Initialize_Noise();
     render_animation();
     Exit_Program(EXIT_DONE);

@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
-#include "core/settable_options.h"
 #include "core/text.h"
 #include "imagefiles/output_file.h"
 
@@ -12,8 +11,6 @@
 
 namespace halcyra {
 namespace {
-
-constinit Options& option_record = settable_options();
 
 struct Format_Choice {
     char letter;
@@ -63,14 +60,14 @@ bool open_output(Open_Mode mode)
 
 } // namespace
 
-void set_scene_name()
+void set_scene_name(Options& settling)
 {
     const auto [directory, file] = split_directory(options.input_file_name);
     const std::size_t dot = file.rfind('.');
-    option_record.scene_name = dot == 0 && directory.empty() ? file : file.substr(0, dot);
+    settling.scene_name = dot == 0 && directory.empty() ? file : file.substr(0, dot);
 }
 
-void choose_output_format()
+void choose_output_format(Options& settling)
 {
     const Format_Choice& format = chosen_format();
     if (options.Output_to_File && std::max(options.screen_width, options.screen_height) > format.largest_size)
@@ -84,8 +81,8 @@ void choose_output_format()
         name = options.scene_name + format.extension;
     else if (!options.Output_To_Stdout && !name_has_extension(name))
         name += format.extension;
-    option_record.output_path = host_path(directory);
-    option_record.output_file_name = name;
+    settling.output_path = host_path(directory);
+    settling.output_file_name = name;
 }
 
 const char* output_format_name()

@@ -5,13 +5,15 @@
 
 namespace halcyra {
 
+struct Options;
+
 /// The most characters that the name of an animation's frame has before its extension, digits included.
 constexpr int FRAME_NAME_LENGTH = 8;
 
-void set_scene_name();
+void set_scene_name(Options& settling);
 
 /// Makes the output handle, and completes the output name from the scene's name and the format's extension.
-void choose_output_format();
+void choose_output_format(Options& settling);
 
 /// What the option summary calls the chosen format.
 const char* output_format_name();

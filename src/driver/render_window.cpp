@@ -4,14 +4,11 @@
 #include "core/numbers.h"
 #include "core/options.h"
 #include "core/run_state.h"
-#include "core/settable_options.h"
 
 #include <bit>
 
 namespace halcyra {
 namespace {
-
-constinit Options& option_record = settable_options();
 
 struct Span {
     int first, last;
@@ -62,22 +59,22 @@ int settled_preview_size(int given, const char* key)
     return power_of_two_floor;
 }
 
-void settle_preview()
+void settle_preview(Options& settling)
 {
     const int start = settled_preview_size(options.preview_start_size, "Preview_Start_Size");
     const int end = settled_preview_size(options.preview_end_size, "Preview_End_Size");
-    option_record.Preview_Active = start >= 2;
-    option_record.preview_start_size = start;
-    option_record.preview_end_size = option_record.Preview_Active ? std::clamp(end, 2, start) : 1;
+    settling.Preview_Active = start >= 2;
+    settling.preview_start_size = start;
+    settling.preview_end_size = settling.Preview_Active ? std::clamp(end, 2, start) : 1;
 }
 
 } // namespace
 
-void settle_preview_and_window()
+void settle_preview_and_window(Options& settling)
 {
     requested = {{options.first_column, options.last_column}, {options.first_line, options.last_line}};
-    settle_window(option_record, options.screen_width, options.screen_height);
-    settle_preview();
+    settle_window(settling, options.screen_width, options.screen_height);
+    settle_preview(settling);
 }
 
 void resettle_window()
