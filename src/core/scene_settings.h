@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/options.h"
+#include "core/string_encodings.h"
 
 #include <optional>
 
@@ -42,6 +43,11 @@ struct Scene_Settings {
     bool gamma_correction = false; ///< carries over to the next frame
     double gamma_factor = 1 / 2.2; ///< carries over to the next frame
 
+    Encoding string_encoding = Encoding::UTF_8; ///< carries over to the next frame; of the text objects' strings
+
+    /// A `radiosity` block, an experimental feature that the driver warns of; reset each frame
+    bool experimental_radiosity = false;
+
     /// `hf_gray_16` asks for a grey picture; reset each frame. Once asked, the picture stays grey for the rest of the
     /// run.
     bool grey_output = false;
@@ -50,6 +56,7 @@ struct Scene_Settings {
     void begin_frame()
     {
         max_trace_level = DEFAULT_MAX_TRACE_LEVEL;
+        experimental_radiosity = false;
         grey_output = false;
     }
 

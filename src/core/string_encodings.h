@@ -9,9 +9,6 @@ namespace halcyra {
 
 enum class Encoding { UTF_8, ISO_8859_1, Windows_1252, Mac_Roman };
 
-/// The scene's `string_encoding`.
-inline Encoding String_Encoding = Encoding::UTF_8;
-
 /// The encoding of that name, in any case.
 std::optional<Encoding> find_string_encoding(std::string_view name);
 

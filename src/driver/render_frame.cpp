@@ -41,7 +41,7 @@ void parse()
         run_state.palette = 'G';
     }
 
-    if (std::exchange(experimental_radiosity, false) || options.Radiosity)
+    if (frame.settings.experimental_radiosity || options.Radiosity)
         Warning_Message(0,
                         "Warning: This rendering uses the following experimental features:\n radiosity.\n"
                         "The design and implementation of these features is likely to\n"

@@ -83,7 +83,7 @@ bool parse_radiosity_item(Radiosity_Settings& settings)
 
 void parse_radiosity()
 {
-    experimental_radiosity = true;
+    frame.settings.experimental_radiosity = true;
     expect_open_brace();
     while (parse_radiosity_item(frame.settings.radiosity)) {
     }
@@ -124,7 +124,7 @@ void parse_string_encoding()
     const auto encoding = find_string_encoding(Parse_String());
     if (!encoding)
         Fatal_Error("Invalid value for string_encoding.");
-    String_Encoding = *encoding;
+    frame.settings.string_encoding = *encoding;
 }
 
 bool parse_global_setting()

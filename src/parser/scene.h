@@ -3,9 +3,6 @@
 
 namespace halcyra {
 
-/// Set by a scene's `radiosity` block, for the driver to warn about and clear.
-inline bool experimental_radiosity = false;
-
 /// Reads the scene that the options name into `frame`. Every error is fatal.
 void Parse_Scene();
 

@@ -1,5 +1,6 @@
 #include "shapes/text_layout.h"
 
+#include "core/scene_settings.h"
 #include "core/string_encodings.h"
 #include "shapes/font_file.h"
 #include "shapes/glyph.h"
@@ -56,7 +57,7 @@ Owned<CSG> Compute_TrueType_Text(const std::string& font_name, const std::string
     auto glyphs = Create_CSG_Union();
     Vector pen;
     std::optional<std::uint16_t> previous;
-    for (const char32_t code : Decode_String(text, String_Encoding)) {
+    for (const char32_t code : Decode_String(text, scene_settings.string_encoding)) {
         const Shared<Glyph_Outline> outline = Find_Glyph(font, code);
         const auto [advanceWidth, lsb] = font.hmtxTable[outline->metricsIndex];
         if (!previous)

@@ -115,10 +115,10 @@ TEST(Scene_Statements, Set_The_Global_Settings)
     EXPECT_TRUE(scene_settings.gamma_correction);
     EXPECT_DOUBLE_EQ(scene_settings.gamma_factor, 0.5);
     EXPECT_EQ(frame.ambient_light, (Colour{2, 2, 2}));
-    EXPECT_EQ(std::exchange(String_Encoding, Encoding::UTF_8), Encoding::Mac_Roman);
+    EXPECT_EQ(scene_settings.string_encoding, Encoding::Mac_Roman);
     EXPECT_EQ(scene_settings.radiosity.radiosity_count, 9);
     EXPECT_EQ(scene_settings.radiosity.radiosity_gray, 1);
-    EXPECT_TRUE(std::exchange(experimental_radiosity, false));
+    EXPECT_TRUE(scene_settings.experimental_radiosity);
 }
 
 TEST(Scene_Statements, Grey_Output_Has_Its_High_Byte_In_Red_And_Its_Low_Byte_In_Green)
