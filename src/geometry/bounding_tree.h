@@ -110,26 +110,24 @@ protected:
     std::span<Priority_Queue_Entry> room;
 };
 
-/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
-class Priority_Queue : Search_Room {
-public:
-    bool empty() const { return size == 0; }
-    double least_depth() const { return room[0].Depth; }
-
-    void insert(Priority_Queue_Entry entry)
+/// The steps of a binary heap of nodes by their entry depth, on room that its owner keeps. Every queue of such nodes
+/// takes these steps, so that all take nodes of equal depth in the same order.
+struct Depth_Heap {
+    /// Into a heap of `size` entries, with room for one more.
+    [[gnu::always_inline]] static void insert(std::span<Priority_Queue_Entry> room, std::size_t size,
+                                              Priority_Queue_Entry entry)
     {
-        if (size == room.size())
-            enlarge();
-        std::size_t hole = size++;
+        std::size_t hole = size;
         for (; hole > 0 && room[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
             room[hole] = room[(hole - 1) / 2];
         room[hole] = entry;
     }
 
-    const BBox_Tree_Node& take_nearest()
+    /// Out of a heap of `last` + 1 entries.
+    [[gnu::always_inline]] static const BBox_Tree_Node& take_nearest(std::span<Priority_Queue_Entry> room,
+                                                                     std::size_t last)
     {
         const BBox_Tree_Node& nearest = *room[0].Node;
-        const std::size_t last = --size;
         const Priority_Queue_Entry moved = room[last];
 
         std::size_t hole = 0;
@@ -144,6 +142,22 @@ public:
         room[hole] = moved;
         return nearest;
     }
+};
+
+/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
+class Priority_Queue : Search_Room {
+public:
+    bool empty() const { return size == 0; }
+    double least_depth() const { return room[0].Depth; }
+
+    void insert(Priority_Queue_Entry entry)
+    {
+        if (size == room.size())
+            enlarge();
+        Depth_Heap::insert(room, size++, entry);
+    }
+
+    const BBox_Tree_Node& take_nearest() { return Depth_Heap::take_nearest(room, --size); }
 
 private:
     std::size_t size = 0;
@@ -214,9 +228,8 @@ template <class Nodes, class Take>
 }
 
 /// Queues the nodes whose boxes the ray meets no later than at `limit`.
-template <class Nodes>
-[[gnu::always_inline]] inline void enqueue_if_hit(Priority_Queue& queue, const Nodes& nodes, const Ray_Info& ray,
-                                                  double limit)
+template <class Queue, class Nodes>
+[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
 {
     for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
 }

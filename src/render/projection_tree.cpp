@@ -178,6 +178,40 @@ Node_Run top_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinat
     return top;
 }
 
+/// A priority queue of no more nodes than a search usually meets, kept on the stack. Its heap is that of every other
+/// queue, so nodes of equal depth come off it in the same order.
+class Few_Nodes_Queue {
+public:
+    static constexpr std::size_t CAPACITY = 64;
+
+    bool empty() const { return size == 0; }
+    double least_depth() const { return room[0].Depth; }
+    void insert(Priority_Queue_Entry entry) { Depth_Heap::insert(room, size++, entry); }
+    const BBox_Tree_Node& take_nearest() { return Depth_Heap::take_nearest(room, --size); }
+
+private:
+    std::array<Priority_Queue_Entry, CAPACITY> room;
+    std::size_t size = 0;
+};
+
+/// Tests the objects of the leaves whose boxes the ray meets, the nearest first, until the best hit comes before the
+/// rest. `Queue` must have room for them all.
+template <class Queue>
+[[gnu::always_inline]] inline void search_leaves(Hit_Search& search, std::span<const std::uint32_t> leaves)
+{
+    const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
+    Queue queue;
+    enqueue_if_hit(queue, std::views::transform(leaves, scene_node), init_ray_info(search.ray), search.limit);
+    while (!queue.empty() && queue.least_depth() <= search.limit)
+        search.test(scene_tree.object(queue.take_nearest()));
+}
+
+/// Kept apart, so that the usual search has the registers to itself.
+[[gnu::noinline]] void search_many_leaves(Hit_Search& search, std::span<const std::uint32_t> leaves)
+{
+    search_leaves<Priority_Queue>(search, leaves);
+}
+
 } // namespace
 
 Grid_Range Tiling::range_of(int tile) const
@@ -217,14 +251,12 @@ Projection_Tree Projection_Tree_Builder::finish() &&
 void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                Buffer_Counters counters)
 {
-    const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
-    const Ray_Info ray = init_ray_info(search.ray);
     const auto leaves =
         leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters, [](const auto&...) {});
-    Priority_Queue queue;
-    enqueue_if_hit(queue, std::views::transform(leaves, scene_node), ray, search.limit);
-    while (!queue.empty() && queue.least_depth() <= search.limit)
-        search.test(scene_tree.object(queue.take_nearest()));
+    if (leaves.size() <= Few_Nodes_Queue::CAPACITY)
+        search_leaves<Few_Nodes_Queue>(search, leaves);
+    else
+        search_many_leaves(search, leaves);
 }
 
 void Destroy_Node_Queue()

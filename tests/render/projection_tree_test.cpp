@@ -70,6 +70,20 @@ TEST(LightBuffers, LeaveThePictureAsItIs)
             expect_same_picture("light_source { " + light + " }" + scene, switches, "UL", "\nLight Buffer");
 }
 
+TEST(ProjectionTrees, FindTheNearestOfFewOrVeryManyObjectsOnOneLine)
+{
+    // Spheres one behind the other on the line of sight and towards the light: every ray that meets the row has all of
+    // them to choose from, nearer and farther ones in no order.
+    for (const int count : {3, 70, 300}) {
+        const std::string row = "#declare I = 0; #while (I < " + std::to_string(count) + ")"
+            + " sphere { <0, 0, mod(I * 37, " + std::to_string(count) + ")>, 0.4 + 0.1 * mod(I, 3)"
+            + " pigment { rgb <mod(I, 2), mod(I, 5) / 4, 1> } } #declare I = I + 1; #end";
+        const std::string scene = "camera { location -4 * z look_at 0 angle 20 } light_source { -40 * z rgb 1 }" + row;
+        for (const std::string buffer : {"UV", "UL"})
+            expect_same_picture(scene, "+MB0", buffer, buffer == "UV" ? "\nVista Buffer" : "\nLight Buffer");
+    }
+}
+
 TEST(VistaBuffer, RefusesASkewCameraAndStandsAsideForACurvedScreen)
 {
     expect_errors({{"camera { up <0.1, 1, 0> }" + CLUTTER, "Cannot use non-perpendicular camera vectors"}});
