@@ -2,6 +2,7 @@
 // (render/frame.h) holds the one record, where the parser fills it; the modules below the renderer read it here.
 #pragma once
 
+#include "core/colour.h"
 #include "core/options.h"
 #include "core/string_encodings.h"
 
@@ -52,12 +53,17 @@ struct Scene_Settings {
     /// run.
     bool grey_output = false;
 
+    Colour ambient_light{1, 1, 1};               ///< reset each frame
+    Colour irid_wavelength{0.25F, 0.18F, 0.14F}; ///< reset each frame
+
     /// Brings back the defaults of the fields that are reset each frame.
     void begin_frame()
     {
         max_trace_level = DEFAULT_MAX_TRACE_LEVEL;
         experimental_radiosity = false;
         grey_output = false;
+        ambient_light = Scene_Settings{}.ambient_light;
+        irid_wavelength = Scene_Settings{}.irid_wavelength;
     }
 
     bool operator==(const Scene_Settings&) const = default;

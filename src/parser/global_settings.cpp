@@ -131,10 +131,10 @@ bool parse_global_setting()
 {
     switch (Get_Token().Id) {
     case Token_Id::Adc_Bailout: frame.settings.adc_bailout = Parse_Float(); break;
-    case Token_Id::Ambient_Light: frame.ambient_light = Parse_Colour(); break;
+    case Token_Id::Ambient_Light: frame.settings.ambient_light = Parse_Colour(); break;
     case Token_Id::Assumed_Gamma: parse_assumed_gamma(); break;
     case Token_Id::Hf_Gray_16: parse_grey_output(); break;
-    case Token_Id::Irid_Wavelength: frame.irid_wavelength = Parse_Colour(); break;
+    case Token_Id::Irid_Wavelength: frame.settings.irid_wavelength = Parse_Colour(); break;
     case Token_Id::Max_Intersections: frame.settings.max_intersections = parse_integer(); break;
     case Token_Id::Max_Trace_Level: frame.settings.max_trace_level = parse_integer(); break;
     case Token_Id::Number_Of_Waves: parse_number_of_waves(); break;

@@ -28,8 +28,6 @@ struct Frame {
     double atmosphere_ior = 1;
     double antialias_threshold = 0;
     Colour background;
-    Colour ambient_light{1, 1, 1};
-    Colour irid_wavelength{0.25F, 0.18F, 0.14F};
     Tracked_Vector<Media, "media"> atmosphere_media;
     Tracked_Vector<Fog, "fog"> fog;
     Tracked_Vector<Rainbow, "fog"> rainbow;

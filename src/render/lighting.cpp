@@ -74,7 +74,7 @@ Colour iridescence(const Finish& finish, const Vector& point, double cosine)
     const auto channel = [&](double wavelength) {
         return sqr(finish.Irid) * cosine * (1 - 0.5 * std::cos(phase / wavelength));
     };
-    const Colour& wavelengths = frame.irid_wavelength;
+    const Colour& wavelengths = scene_settings.irid_wavelength;
     return make_colour(channel(wavelengths.red), channel(wavelengths.green), channel(wavelengths.blue));
 }
 

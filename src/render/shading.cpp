@@ -139,7 +139,7 @@ private:
             Fatal_Error("Too many texture layers.");
 
         const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
-        const Colour ambient = rgb_of(pigment) * opacity * finish.Ambient * frame.ambient_light;
+        const Colour ambient = rgb_of(pigment) * opacity * finish.Ambient * scene_settings.ambient_light;
         if (options.Radiosity && !radiosity_factor)
             sample_radiosity(finish, ambient);
         colour += radiosity_factor ? ambient * *radiosity_factor : ambient;

@@ -86,14 +86,18 @@ TEST(Scene_Statements, Begin_The_Next_Frame_With_The_Settings_That_Carry_Over)
     const Scene_Text text(R"(
         #version 3.0;
         global_settings { max_trace_level 9 adc_bailout 0.5 max_intersections 7 number_of_waves 3 hf_gray_16
-                          reflection_blur_max 2 reflection_blur_max_adc 1 assumed_gamma 1.1 radiosity { count 9 } })");
+                          reflection_blur_max 2 reflection_blur_max_adc 1 assumed_gamma 1.1 radiosity { count 9 }
+                          ambient_light 2 irid_wavelength rgb <0.5, 0.25, 2> })");
     Parse_Scene_Statements();
     EXPECT_TRUE(scene_settings.grey_output);
+    EXPECT_EQ(scene_settings.irid_wavelength, (Colour{0.5, 0.25, 2}));
     End_Parse();
     Destroy_Scene();
     Begin_Parse();
     EXPECT_EQ(scene_settings.max_trace_level, DEFAULT_MAX_TRACE_LEVEL);
     EXPECT_FALSE(scene_settings.grey_output);
+    EXPECT_EQ(scene_settings.ambient_light, (Colour{1, 1, 1}));
+    EXPECT_EQ(scene_settings.irid_wavelength, (Colour{0.25F, 0.18F, 0.14F}));
     EXPECT_EQ(language_version(), 3.0);
     EXPECT_EQ(scene_settings.adc_bailout, 0.5);
     EXPECT_EQ(scene_settings.max_intersections, 7);
@@ -114,7 +118,7 @@ TEST(Scene_Statements, Set_The_Global_Settings)
     EXPECT_EQ(scene_settings.max_trace_level, 7);
     EXPECT_TRUE(scene_settings.gamma_correction);
     EXPECT_DOUBLE_EQ(scene_settings.gamma_factor, 0.5);
-    EXPECT_EQ(frame.ambient_light, (Colour{2, 2, 2}));
+    EXPECT_EQ(scene_settings.ambient_light, (Colour{2, 2, 2}));
     EXPECT_EQ(scene_settings.string_encoding, Encoding::Mac_Roman);
     EXPECT_EQ(scene_settings.radiosity.radiosity_count, 9);
     EXPECT_EQ(scene_settings.radiosity.radiosity_gray, 1);

@@ -40,10 +40,9 @@ std::vector<std::string> frame_leftovers()
     note(static_cast<bool>(frame.camera), "a camera");
     note(frame.has_atmosphere(), "an atmosphere");
     note(static_cast<bool>(frame.sky_sphere), "a sky sphere");
-    note(!(frame.settings == fresh.settings), "scene settings");
+    note(!(frame.settings == Scene_Settings{}), "scene settings");
     note(frame.atmosphere_ior != fresh.atmosphere_ior || frame.antialias_threshold != fresh.antialias_threshold
-             || !(frame.background == fresh.background) || !(frame.ambient_light == fresh.ambient_light)
-             || !(frame.irid_wavelength == fresh.irid_wavelength),
+             || !(frame.background == fresh.background),
          "scene colours");
     return held;
 }
