@@ -42,6 +42,12 @@ struct Renderer_Globals {
 
 Renderer_Globals renderer;
 
+/// Where row y of a continued file is kept, as read.
+std::span<Colour> row_in_file(int y)
+{
+    return renderer.rows_in_file[static_cast<std::size_t>(y + ROWS_TRACED_AGAIN) % ROWS_TRACED_AGAIN];
+}
+
 /// Every row is, unless fields are rendered.
 bool is_in_field(int y)
 {
@@ -217,23 +223,20 @@ void keep_supersampled_in_file(int y, std::span<const Colour> in_file)
 /// its trace began.
 void retrace_rows_in_file()
 {
-    const auto in_file = [](int y) -> std::span<const Colour> {
-        return renderer.rows_in_file[static_cast<std::size_t>(y + ROWS_TRACED_AGAIN) % ROWS_TRACED_AGAIN];
-    };
     const int again = std::min(renderer.rows_read_back, ROWS_TRACED_AGAIN);
     const int first = run_state.first_line - again;
     renderer.top_row = first;
     if (renderer.rows_read_back > again) {
-        rebuild_row_in_file(first, in_file(first));
+        rebuild_row_in_file(first, row_in_file(first));
     } else {
         renderer.top_row = first - 1;
         render_row(first - 1);
         render_row(first);
-        keep_supersampled_in_file(first, in_file(first));
+        keep_supersampled_in_file(first, row_in_file(first));
     }
     for (int y = first + 1; y < run_state.first_line; ++y) {
         render_row(y);
-        keep_supersampled_in_file(y, in_file(y));
+        keep_supersampled_in_file(y, row_in_file(y));
     }
 }
 
@@ -270,11 +273,9 @@ void Reload_Partial_Output(const std::string& file_name)
     for (auto& row : renderer.rows_in_file)
         row.assign(run_state.picture.width, Colour{});
     Read_Result result;
-    auto next_row = [] { return std::span(renderer.rows_in_file[output_handle->next_row % ROWS_TRACED_AGAIN]); };
-    while ((result = output_handle->Read_Line(next_row())) == Read_Result::Row) {
+    while ((result = output_handle->Read_Line(row_in_file(output_handle->next_row))) == Read_Result::Row) {
         ++renderer.rows_read_back;
-        plot_row(0, output_handle->next_row - 1,
-                 renderer.rows_in_file[(output_handle->next_row - 1) % ROWS_TRACED_AGAIN]);
+        plot_row(0, output_handle->next_row - 1, row_in_file(output_handle->next_row - 1));
     }
     run_state.first_line = output_handle->next_row;
 
