@@ -98,9 +98,7 @@ void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, c
 {
     double limit = BOUND_HUGE;
     if (data.Tree.empty()) {
-        for (std::uint32_t triangle = 0; triangle < data.Triangles.size(); ++triangle)
-            if (const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line))
-                take(static_cast<int>(triangle), *distance);
+        Cross_Mesh_Tree(data, line, take);
         return;
     }
     std::array<Mesh_Crossing, 16> room;
