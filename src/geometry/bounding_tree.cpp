@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -22,9 +23,43 @@ constexpr std::size_t SORTED_RUN = 32768;
 /// A level this short holds its boxes twice while it is grouped.
 constexpr std::size_t CACHED_LEVEL = 1024;
 
-double half_area(const Extent& extent)
+/// The x and y of a vector, read together.
+[[gnu::always_inline]] inline Double_Pair widened_xy(const Float_Vector& vector)
 {
-    const auto [x, y, z] = extent.lengths();
+    using Float_Pair [[gnu::vector_size(2 * sizeof(float))]] = float;
+    Float_Pair xy;
+    std::memcpy(&xy, &vector, sizeof xy);
+    return __builtin_convertvector(xy, Double_Pair);
+}
+
+/// An extent with x and y side by side in lanes, which is how the grouping includes and measures boxes by the
+/// thousand. Each lane works out exactly what Extent does.
+struct Lane_Extent {
+    Double_Pair lower_xy = Double_Pair{} + BOUND_HUGE, upper_xy = Double_Pair{} - BOUND_HUGE;
+    double lower_z = BOUND_HUGE, upper_z = -BOUND_HUGE;
+
+    static Lane_Extent of(const BBox& box)
+    {
+        const Double_Pair lower = widened_xy(box.Lower_Left), lengths = widened_xy(box.Lengths);
+        const double z = box.Lower_Left.z;
+        return {lower, lower + lengths, z, z + double{box.Lengths.z}};
+    }
+
+    [[gnu::always_inline]] void include(const Lane_Extent& other)
+    {
+        lower_xy = pair_min(lower_xy, other.lower_xy);
+        upper_xy = pair_max(upper_xy, other.upper_xy);
+        lower_z = std::min(lower_z, other.lower_z);
+        upper_z = std::max(upper_z, other.upper_z);
+    }
+
+    Extent extent() const { return {{lower_xy[0], lower_xy[1], lower_z}, {upper_xy[0], upper_xy[1], upper_z}}; }
+};
+
+double half_area(const Lane_Extent& extent)
+{
+    const Double_Pair xy = extent.upper_xy - extent.lower_xy;
+    const double x = xy[0], y = xy[1], z = extent.upper_z - extent.lower_z;
     return x * (y + z) + y * z;
 }
 
@@ -34,6 +69,15 @@ std::uint32_t ordered_bits(float value)
     constexpr std::uint32_t SIGN = 1U << 31;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     return value < 0 ? ~bits : bits | SIGN;
+}
+
+/// Where the centre of a box lies along an axis, doubled.
+double doubled_centre(const BBox& box, Axis axis)
+{
+    const auto along = [axis](const Float_Vector& vector) -> double {
+        return axis == X ? vector.x : axis == Y ? vector.y : vector.z;
+    };
+    return 2 * along(box.Lower_Left) + along(box.Lengths);
 }
 
 /// The parent of the nodes from `first` to the end of the list.
@@ -63,12 +107,12 @@ public:
         // The boxes are read again at every split.
         if (level.size() <= CACHED_LEVEL)
             for (const BBox_Tree_Node& node : level)
-                extents.push_back(node.BBox.extent());
+                extents.push_back(Lane_Extent::of(node.BBox));
     }
 
     void group()
     {
-        Extent extent;
+        Lane_Extent extent;
         for (std::uint32_t node = 0; node < level.size(); ++node)
             extent.include(extent_of(node));
         sort_and_split(0, level.size(), extent);
@@ -81,21 +125,25 @@ private:
     Order sorted_by_centre(Axis axis)
     {
         Tracked_Vector<std::uint32_t, "bounding boxes"> keys(level.size());
+        std::array<std::array<std::uint32_t, 256>, 4> places{};
         for (std::size_t i = 0; i < level.size(); ++i) {
-            const BBox& box = level[i].BBox;
-            keys[i] = ordered_bits(static_cast<float>(2 * box.lower()[axis] + widened(box.Lengths)[axis]));
+            const std::uint32_t key = ordered_bits(static_cast<float>(doubled_centre(level[i].BBox, axis)));
+            keys[i] = key;
+            for (std::size_t byte = 0; byte < places.size(); ++byte)
+                ++places[byte][key >> 8 * byte & 0xff];
         }
         Order order(level.size());
         std::iota(order.begin(), order.end(), 0);
 
-        // A stable counting sort by each byte, the least significant first.
-        for (int shift = 0; shift < 32; shift += 8) {
-            std::array<std::uint32_t, 256> places{};
-            for (const std::uint32_t key : keys)
-                ++places[key >> shift & 0xff];
-            std::exclusive_scan(places.begin(), places.end(), places.begin(), 0U);
+        // A stable counting sort by each byte, the least significant first. A byte that all keys share leaves the
+        // order as it is.
+        for (std::size_t byte = 0; byte < places.size(); ++byte) {
+            auto& byte_places = places[byte];
+            if (std::ranges::find(byte_places, level.size()) != byte_places.end())
+                continue;
+            std::exclusive_scan(byte_places.begin(), byte_places.end(), byte_places.begin(), 0U);
             for (const std::uint32_t node : order)
-                spare[places[keys[node] >> shift & 0xff]++] = node;
+                spare[byte_places[keys[node] >> 8 * byte & 0xff]++] = node;
             order.swap(spare);
         }
         return order;
@@ -103,18 +151,21 @@ private:
 
     Run run_along(Axis axis, std::size_t first, std::size_t size) { return Run(orders[axis]).subspan(first, size); }
 
-    Extent extent_of(std::uint32_t node) const { return extents.empty() ? level[node].BBox.extent() : extents[node]; }
+    Lane_Extent extent_of(std::uint32_t node) const
+    {
+        return extents.empty() ? Lane_Extent::of(level[node].BBox) : extents[node];
+    }
 
     /// A split of a run and the extents of its two parts.
     struct Split {
         std::size_t left_size;
-        Extent left, right;
+        Lane_Extent left, right;
     };
 
     /// Groups the run from `first`, whose boxes span `extent`.
-    void sort_and_split(std::size_t first, std::size_t size, const Extent& extent)
+    void sort_and_split(std::size_t first, std::size_t size, const Lane_Extent& extent)
     {
-        const Axis axis = longest_axis(extent);
+        const Axis axis = longest_axis(extent.extent());
         const Run run = run_along(axis, first, size);
 
         const auto split = size > BUNCH_SIZE ? cheapest_split(run) : std::nullopt;
@@ -135,7 +186,7 @@ private:
     /// in proportion to the chance that a ray meets it.
     std::optional<Split> cheapest_split(Run run)
     {
-        Extent tail;
+        Lane_Extent tail;
         for (std::size_t i = run.size(); i-- > 0;) {
             tail.include(extent_of(run[i]));
             tail_areas[i] = half_area(tail);
@@ -143,7 +194,7 @@ private:
 
         std::size_t left_size = 0;
         double least_cost = tail_areas[0] * static_cast<double>(run.size() - SPLIT_OVERHEAD);
-        Extent head, left_extent;
+        Lane_Extent head, left_extent;
         for (std::size_t left = 1; left < run.size(); ++left) {
             head.include(extent_of(run[left - 1]));
             const double cost =
@@ -156,7 +207,7 @@ private:
         }
         if (left_size == 0)
             return std::nullopt;
-        Extent right_extent;
+        Lane_Extent right_extent;
         for (const std::uint32_t node : run.subspan(left_size))
             right_extent.include(extent_of(node));
         return Split{.left_size = left_size, .left = left_extent, .right = right_extent};
@@ -191,7 +242,7 @@ private:
     BBox_Node_List& tree;
     BBox_Node_List& next_level;
     std::array<Order, 3> orders;
-    Tracked_Vector<Extent, "bounding boxes"> extents; ///< those of the level's boxes, if it is short
+    Tracked_Vector<Lane_Extent, "bounding boxes"> extents; ///< those of the level's boxes, if it is short
     Tracked_Vector<double, "bounding boxes"> tail_areas;
     Tracked_Vector<std::uint8_t, "bounding boxes"> goes_left;
     Order spare;
@@ -228,12 +279,6 @@ std::array<float, 3> upper_of(const BBox& box)
     return {box.Lower_Left.x + box.Lengths.x, box.Lower_Left.y + box.Lengths.y, box.Lower_Left.z + box.Lengths.z};
 }
 
-/// Where the centre of a box lies along each axis, doubled.
-Vector doubled_centre(const BBox& box)
-{
-    return 2 * box.lower() + widened(box.Lengths);
-}
-
 /// Splits a long run at one of a few planes across the longest axis of its box, the cheapest by the measure of
 /// cheapest_split, and moves the nodes whose centres lie before it to the front. Returns how many those are, if any
 /// split pays.
@@ -244,7 +289,7 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
     Extent centres;
     for (const BBox_Tree_Node& node : run) {
         extent.include(lower_of(node.BBox), upper_of(node.BBox));
-        centres.include(doubled_centre(node.BBox));
+        centres.include(2 * node.BBox.lower() + widened(node.BBox.Lengths));
     }
     const auto lengths = Vector{extent.upper[X], extent.upper[Y], extent.upper[Z]}
         - Vector{extent.lower[X], extent.lower[Y], extent.lower[Z]};
@@ -253,7 +298,7 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
     if (!std::isfinite(scale))
         return std::nullopt;
     const auto slice_of = [&](const BBox_Tree_Node& node) {
-        return std::min(static_cast<std::size_t>((doubled_centre(node.BBox)[axis] - start) * scale), SLICES - 1);
+        return std::min(static_cast<std::size_t>((doubled_centre(node.BBox, axis) - start) * scale), SLICES - 1);
     };
 
     std::array<std::size_t, SLICES> counts{};
