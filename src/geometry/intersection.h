@@ -87,10 +87,13 @@ struct close_istack {
 /// Goes back to the free list at the end of its scope.
 using Open_Istack = std::unique_ptr<Istack, close_istack>;
 
+/// A stack for when the free list has none; out of line, so that taking one from the list stays short.
+[[gnu::noinline]] Istack* new_istack();
+
 /// An empty stack.
 inline Open_Istack open_istack()
 {
-    Istack* const stack = Istack_Free_List ? Istack_Free_List : tracked_new<Istack>("istack").release();
+    Istack* const stack = Istack_Free_List ? Istack_Free_List : new_istack();
     Istack_Free_List = stack->Next;
     stack->Entries.clear();
     return Open_Istack(stack);

@@ -100,12 +100,17 @@ bool Point_In_Clip(const Vector& point, const Object_List& clips)
     });
 }
 
-bool Ray_In_Bound(const Ray& ray, const Object_List& bounds)
+bool ray_meets_bounds(const Ray& ray, const Object_List& bounds)
 {
     return std::ranges::all_of(bounds, [&](const auto& bound) {
         count(Counter::Bounding_Object_Tests);
         return counted(Counter::Bounding_Object_Hits, is_hit(*bound, ray) || Inside_Object(ray.Initial, *bound));
     });
+}
+
+Istack* new_istack()
+{
+    return tracked_new<Istack>("istack").release();
 }
 
 std::optional<Intersection> Closest_Intersection(const Object& object, const Ray& ray)
