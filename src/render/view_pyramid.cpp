@@ -73,9 +73,14 @@ Hull box_hull(const Extent& box)
     return {{corner(0), corner(1), corner(2), corner(3), corner(4), corner(5), corner(6), corner(7)}, 8};
 }
 
+bool has_triangle_hull(const Object& object)
+{
+    return object.Methods == &Triangle_Methods || object.Methods == &Smooth_Triangle_Methods;
+}
+
 Hull object_hull(const Object& object)
 {
-    if (object.Methods != &Triangle_Methods && object.Methods != &Smooth_Triangle_Methods)
+    if (!has_triangle_hull(object))
         return box_hull(object.BBox.extent());
     const auto& triangle = static_cast<const Triangle&>(object);
     return {{triangle.P1, triangle.P2, triangle.P3}, TRIANGLE_FACE.size()};

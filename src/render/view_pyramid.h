@@ -25,6 +25,9 @@ struct Hull {
 
 Hull box_hull(const Extent& box);
 
+/// Whether an object's hull is a triangle of its own rather than its bounding box.
+bool has_triangle_hull(const Object& object);
+
 /// A triangle is its own hull, and any other object has its bounding box.
 Hull object_hull(const Object& object);
 

@@ -67,10 +67,7 @@ public:
     {
         if (leaf.Infinite)
             return Rectangle{};
-        Hull hull = orthographic ? box_hull(leaf.BBox.extent()) : vista_hull(scene_tree.object(leaf));
-        for (Vector& corner : hull)
-            corner = {dot(corner - eye, x_axis), dot(corner - eye, y_axis), dot(corner - eye, z_axis)};
-
+        const Hull hull = orthographic ? seen_box(leaf.BBox.extent()) : seen_hull(scene_tree.object(leaf));
         const auto seen = orthographic ? project_parallel(hull) : project_hull(hull);
         if (!seen)
             return std::nullopt;
@@ -79,6 +76,41 @@ public:
     }
 
 private:
+    Vector seen(const Vector& point) const
+    {
+        return {dot(point - eye, x_axis), dot(point - eye, y_axis), dot(point - eye, z_axis)};
+    }
+
+    /// The corners of a box as seen() has them, in the order of box_hull. Along each axis a corner's offset from the
+    /// eye takes one of two values, so each product in the dot products is worked out once, and each sum of the first
+    /// two once for the two corners that share it.
+    Hull seen_box(const Extent& box) const
+    {
+        std::array<std::array<Vector, 2>, 3> terms;
+        for (const Axis axis : AXES)
+            for (const bool upper : {false, true}) {
+                const double offset = (upper ? box.upper : box.lower)[axis] - eye[axis];
+                terms[axis][upper] = {offset * x_axis[axis], offset * y_axis[axis], offset * z_axis[axis]};
+            }
+        Hull hull{{}, 8};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vector xy = terms[X][k & 1] + terms[Y][k >> 1];
+            hull.corners[k] = xy + terms[Z][0];
+            hull.corners[k + 4] = xy + terms[Z][1];
+        }
+        return hull;
+    }
+
+    Hull seen_hull(const Object& object) const
+    {
+        if (object.Methods != &Box_Methods && object.Methods != &HField_Methods && !has_triangle_hull(object))
+            return seen_box(object.BBox.extent());
+        Hull hull = vista_hull(object);
+        for (Vector& corner : hull)
+            corner = seen(corner);
+        return hull;
+    }
+
     /// Orthographic rays start in the plane of the eye.
     static std::optional<Silhouette> project_parallel(const Hull& hull)
     {
