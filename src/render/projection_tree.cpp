@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <climits>
-#include <numeric>
 #include <ranges>
 
 namespace halcyra {
@@ -42,6 +41,7 @@ Projection_Branch add_node(Node_List& nodes, std::span<const Projection_Branch> 
         node.y_low[i] = rectangle.y.low;
         node.y_high[i] = rectangle.y.high;
         node.targets[i] = target;
+        node.leaf_lanes |= std::uint64_t{target.is_leaf} << CHAR_BIT * i;
     }
     return parent;
 }
@@ -79,7 +79,7 @@ Node_Run add_top(Node_List& nodes)
 Tiling tiling_around(const Grid_Range& range, int count)
 {
     const int width = std::max(range.high - range.low, 0) / count + 1;
-    return {range.low - width, width, count + 2};
+    return Tiling(range.low - width, width, count + 2);
 }
 
 /// An area with each of its bounds in every lane, to be compared with the rectangles of a node at once.
@@ -103,21 +103,27 @@ public:
         static_assert(std::endian::native == std::endian::little);
         const auto apart = (area.x_high < node.x_low) | (area.x_low > node.x_high) //
             | (area.y_high < node.y_low) | (area.y_low > node.y_high);
-        left = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
+        met = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
     }
 
-    bool empty() const { return left == 0; }
-    std::size_t take()
-    {
-        return static_cast<unsigned>(std::countr_zero(std::exchange(left, left & (left - 1)))) / CHAR_BIT;
-    }
+    /// The leaves among them, and the inner nodes.
+    std::uint64_t leaves(const Project_Tree_Node& node) const { return met & node.leaf_lanes; }
+    std::uint64_t inner(const Project_Tree_Node& node) const { return met & ~node.leaf_lanes; }
 
 private:
-    std::uint64_t left; ///< a byte for each child
+    std::uint64_t met; ///< a byte for each child
 };
 
-/// The leaves below a run of nodes whose rectangles meet an area. `take(node, child)` is called for each child that
-/// does, leaf or not. The tree is walked level by level, so that fetches from memory overlap.
+/// The children in a byte mask of them, in their order.
+template <class Take>
+[[gnu::always_inline]] inline void for_each_child(std::uint64_t children, const Take& take)
+{
+    for (; children != 0; children &= children - 1)
+        take(static_cast<unsigned>(std::countr_zero(children)) / CHAR_BIT);
+}
+
+/// The leaves below a run of nodes whose rectangles meet an area. `take(node, child)` is called for each leaf that
+/// does. The tree is walked level by level, so that fetches from memory overlap.
 template <class Take>
 std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
                                               Buffer_Counters counters, const Take& take)
@@ -131,37 +137,35 @@ std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run t
         return inner.size();
     };
 
-    // The inner nodes to visit, the run at the top first. The room in the lists is kept at hand rather than asked of
-    // them at every node.
-    std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = top.size, leaf_count = 0, tests = 0;
-    std::iota(inner.begin(), inner.begin() + top.size, top.first);
+    // The inner nodes below the top still to visit, and the leaves met. The room in the lists is kept at hand rather
+    // than asked of them at every node; it is sized as if the top were in the list of inner nodes too.
+    std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = 0, leaf_count = 0, tests = 0;
     const Area_Lanes lanes(area);
-    for (std::size_t visited = 0; visited < inner_count; ++visited) {
-        if (inner_count + leaf_count + NODE_CAPACITY > room)
-            room = make_room(inner_count + leaf_count + NODE_CAPACITY);
-        const Project_Tree_Node& node = nodes[inner[visited]];
+    const auto visit = [&](const Project_Tree_Node& node) {
+        if (top.size + inner_count + leaf_count + NODE_CAPACITY > room)
+            room = make_room(top.size + inner_count + leaf_count + NODE_CAPACITY);
         tests += node.size;
-        for (Children_Meeting children(node, lanes); !children.empty();) {
-            const std::size_t child = children.take();
+        const Children_Meeting children(node, lanes);
+        for_each_child(children.leaves(node), [&](std::size_t child) {
             take(node, child);
-
-            // Writing to both lists and lengthening one spares a branch that would be a toss-up.
-            const Projection_Target target = node.targets[child];
-            inner[inner_count] = leaves[leaf_count] = target.index;
-            inner_count += 1 - target.is_leaf;
-            leaf_count += target.is_leaf;
-        }
-    }
+            leaves[leaf_count++] = node.targets[child].index;
+        });
+        for_each_child(children.inner(node),
+                       [&](std::size_t child) { inner[inner_count++] = node.targets[child].index; });
+    };
+    for (const Project_Tree_Node& node : std::span(nodes).subspan(top.first, top.size))
+        visit(node);
+    for (std::size_t visited = 0; visited < inner_count; ++visited)
+        visit(nodes[inner[visited]]);
     count(counters.tests, tests);
-    count(counters.hits, inner_count - top.size + leaf_count);
+    count(counters.hits, inner_count + leaf_count);
     return std::span(leaves).first(leaf_count);
 }
 
 Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
 {
     leaves_meeting(tree.nodes, tree.top, area, counters, [](const Project_Tree_Node& node, std::size_t child) {
-        if (node.targets[child].is_leaf)
-            Node_Queue.pending.push_back(node.child(child));
+        Node_Queue.pending.push_back(node.child(child));
     });
     return add_top(tree.nodes);
 }
@@ -170,7 +174,7 @@ Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Co
 Node_Run top_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
 {
     const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
-    Node_Run& top = tree.tile_tops[row * tree.columns.count + column];
+    Node_Run& top = tree.tile_tops[row * tree.columns.count() + column];
     if (top.size == 0) {
         const bool has_room = tree.nodes.size() < PRUNED_TREES_SHARE * tree.top.first;
         top = has_room ? pruned_to(tree, {tree.columns.range_of(column), tree.rows.range_of(row)}, counters) : tree.top;
@@ -214,10 +218,20 @@ template <class Queue>
 
 } // namespace
 
+Tiling::Tiling(int from, int width, int count)
+    : start(from), width_less_one(static_cast<std::uint16_t>(width - 1)), tiles(static_cast<std::uint8_t>(count))
+{
+    // The reciprocal is too large by less than 1 / 2^shift, which times an offset below 2^17 stays under 1 / width:
+    // too little to carry the product past the next multiple of 2^shift.
+    shift = static_cast<std::uint8_t>(17 + std::bit_width(width_less_one));
+    reciprocal = static_cast<std::uint32_t>(((std::uint64_t{1} << shift) + width - 1) / width);
+}
+
 Grid_Range Tiling::range_of(int tile) const
 {
+    const int width = width_less_one + 1;
     return {tile == 0 ? Grid_Range{}.low : to_integer<Grid_Coordinate>(start + tile * width),
-            tile == count - 1 ? Grid_Range{}.high : to_integer<Grid_Coordinate>(start + (tile + 1) * width - 1)};
+            tile == tiles - 1 ? Grid_Range{}.high : to_integer<Grid_Coordinate>(start + (tile + 1) * width - 1)};
 }
 
 void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
@@ -244,7 +258,7 @@ Projection_Tree Projection_Tree_Builder::finish() &&
     const int tiles_a_side = std::clamp(to_integer(std::sqrt(leaf_count)), 1, MOST_TILES_A_SIDE);
     tree.columns = tiling_around(bounded_area.x, tiles_a_side);
     tree.rows = tiling_around(bounded_area.y, tiles_a_side);
-    tree.tile_tops.resize(static_cast<std::size_t>(tree.columns.count) * tree.rows.count);
+    tree.tile_tops.resize(static_cast<std::size_t>(tree.columns.count()) * tree.rows.count());
     return std::move(tree);
 }
 

@@ -52,7 +52,8 @@ struct Project_Tree_Node {
     // The rectangles beyond `size` are empty.
     Lanes x_low = Lanes{} + EMPTY_RECTANGLE.x.low, x_high = Lanes{} + EMPTY_RECTANGLE.x.high, y_low{}, y_high{};
     std::array<Projection_Target, CAPACITY> targets{};
-    std::size_t size = 0;
+    std::uint32_t size = 0;
+    std::uint64_t leaf_lanes = 0; ///< a byte for each child, 1 for a leaf
 
     Projection_Branch child(std::size_t i) const
     {
@@ -61,11 +62,29 @@ struct Project_Tree_Node {
 };
 
 /// Cuts one axis into equal tiles. The first and the last reach without end.
-struct Tiling {
-    int start = 0, width = 1, count = 1;
+class Tiling {
+public:
+    Tiling() = default;
+    /// `count` tiles of `width` from `from` on. Neither the width nor the distance of `from` below the lowest grid
+    /// coordinate may exceed 2^16.
+    Tiling(int from, int width, int count);
 
-    int tile_of(Grid_Coordinate position) const { return std::clamp((position - start) / width, 0, count - 1); }
+    int count() const { return tiles; }
+
+    /// (position − start) / width by a multiplication and a shift, which give the quotient exactly for every offset
+    /// below 2^17, and so for every grid coordinate.
+    int tile_of(Grid_Coordinate position) const
+    {
+        const auto offset = static_cast<std::uint32_t>(std::max(position - start, 0));
+        return std::min(static_cast<int>(std::uint64_t{offset} * reciprocal >> shift), tiles - 1);
+    }
     Grid_Range range_of(int tile) const;
+
+private:
+    int start = 0;
+    std::uint32_t reciprocal = 1; ///< ⌈2^shift / width⌉
+    std::uint16_t width_less_one = 0;
+    std::uint8_t shift = 0, tiles = 1;
 };
 
 /// Adjacent nodes, from all of which a search starts.

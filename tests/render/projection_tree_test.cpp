@@ -1,4 +1,5 @@
 // Light buffers and the vista buffer may only make a picture faster.
+#include "render/projection_tree.h"
 #include "support/program.h"
 
 #include <gmock/gmock.h>
@@ -89,6 +90,31 @@ TEST(VistaBuffer, RefusesASkewCameraAndStandsAsideForACurvedScreen)
     expect_errors({{"camera { up <0.1, 1, 0> }" + CLUTTER, "Cannot use non-perpendicular camera vectors"}});
     for (const std::string camera : {"fisheye", "normal { bumps 0.1 }", "aperture 1 blur_samples 2 focal_point z"})
         expect_messages({{"camera { up <0.1, 1, 0> " + camera + " }" + CLUTTER, "Creating light buffers"}});
+}
+
+TEST(Tilings, PutEveryGridCoordinateIntoTheRangeOfItsTile)
+{
+    // Widths on either side of powers of two, where the shift of the quotient changes, up to a tile across the grid.
+    std::vector<int> widths{3, 5, 7, 100, 993, 40000};
+    for (int width = 1; width <= 1 << 16; width *= 2)
+        widths.insert(widths.end(), {width - 1, width, width + 1});
+    const int lowest = std::numeric_limits<Grid_Coordinate>::min(),
+              highest = std::numeric_limits<Grid_Coordinate>::max();
+    for (const int width : widths) {
+        if (width < 1 || width > 1 << 16)
+            continue;
+        for (const int low : {lowest, -width, 0, highest - 2 * width}) {
+            const int count = std::clamp((highest - low) / width, 3, 66);
+            const Tiling tiling(low - width, width, count);
+            int strays = 0;
+            for (int position = lowest; position <= highest; ++position) {
+                const int tile = tiling.tile_of(static_cast<Grid_Coordinate>(position));
+                const Grid_Range range = tiling.range_of(tile);
+                strays += tile < 0 || tile >= count || position < range.low || position > range.high;
+            }
+            EXPECT_EQ(strays, 0) << width << " from " << low;
+        }
+    }
 }
 
 TEST(ProjectionTrees, MayBeEmpty)
