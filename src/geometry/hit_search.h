@@ -13,8 +13,8 @@ public:
     explicit Hit_Search(const Ray& along, double before = BOUND_HUGE) : ray(along), limit(before) {}
 
     /// Keeps the object's nearest hit if that comes before the limit. Of equal depths the last one pushed wins, and a
-    /// depth that is NaN never does.
-    void test(const Object& candidate)
+    /// depth that is NaN never does. It is part of every loop over candidates, so it is built into each.
+    [[gnu::always_inline]] void test(const Object& candidate)
     {
         if (&candidate == known_miss || !(candidate.Bound.empty() || Ray_In_Bound(ray, candidate.Bound)))
             return;
