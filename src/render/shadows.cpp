@@ -71,7 +71,7 @@ public:
     }
 
     /// What the objects on the way leave of `colour`.
-    Colour shadow_test_objects(Colour colour)
+    Colour shadow_test_objects(const Colour& colour)
     {
         double margin = 0; // nothing this near to the light blocks it
         if (light.Projected_Through) {
@@ -90,7 +90,8 @@ public:
         const auto hits = open_istack();
         if (!Ray_In_Bound(ray, cached.Bound) || !cached.Methods->All_Intersections(cached, ray, *hits))
             return pass_surfaces(colour, margin, spares_second_test(cached) ? &cached : nullptr);
-        return blocked_by_cached_hits(*hits, colour, margin) ? colour : pass_surfaces(colour, margin, nullptr);
+        Colour left = colour;
+        return blocked_by_cached_hits(*hits, left, margin) ? left : pass_surfaces(left, margin, nullptr);
     }
 
     /// What the air between the last surface and the light leaves of it.
@@ -123,8 +124,9 @@ private:
     /// A surface that the light lies on would otherwise block it, or not, as rounding falls.
     double depth_before_light(double margin) const { return remaining - std::max(margin, SHADOW_TOLERANCE); }
 
-    Colour pass_surfaces(Colour colour, double margin, const Object* known_miss)
+    Colour pass_surfaces(const Colour& unfiltered, double margin, const Object* known_miss)
     {
+        Colour colour = unfiltered;
         for (bool first = true;; first = false) {
             Hit_Search search(ray, depth_before_light(margin));
             search.known_miss = std::exchange(known_miss, nullptr);
