@@ -170,17 +170,21 @@ private:
 
     void find_next_surface(Hit_Search& search) const
     {
-        if (!run_state.bounding) {
-            for (const auto& object : frame.objects)
-                if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
-                    search.test(*object);
-            return;
-        }
+        if (!run_state.bounding)
+            return test_every_object(search);
         count(Counter::Shadow_Ray_Tests);
         if (context.light_buffers && has_light_buffer(light))
             Intersect_Light_Tree(search, light);
         else
             Intersect_BBox_Tree(search);
+    }
+
+    /// Without a bounding tree; out of line, so that the search through the tree keeps its registers.
+    [[gnu::noinline]] void test_every_object(Hit_Search& search) const
+    {
+        for (const auto& object : frame.objects)
+            if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
+                search.test(*object);
     }
 
     const Light_Source& light;
@@ -210,8 +214,9 @@ struct Area_Sampler {
     Shadow_Ray& ray;
     bool part_traced = false; ///< whether the part that was begun last has needed a ray
 
-    /// Leaves the ray where the last part's last sample ended, or aimed at the centre if that part took none.
-    Colour area_light_shadow()
+    /// Leaves the ray where the last part's last sample ended, or aimed at the centre if that part took none. Out of
+    /// line, so that it does not crowd the test of a point light.
+    [[gnu::noinline]] Colour area_light_shadow()
     {
         const std::size_t cells = static_cast<std::size_t>(light.Area_Size1) * light.Area_Size2;
         if (area_grid.cells.size() < cells)
@@ -273,7 +278,8 @@ Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
     const double share = Light_Attenuation(light, {point, path.direction}, path.distance);
     if (light.Parallel)
         path = parallel_path(light, light.Center, path);
-    return {path.direction, path.distance, rgb_of(light.Light_Colour) * share};
+    const Colour colour = rgb_of(light.Light_Colour);
+    return {path.direction, path.distance, share == 1 ? colour : colour * share}; // most lights keep their strength
 }
 
 bool needs_shadow_test(const Light_Source& light, const Trace_Context& context)
