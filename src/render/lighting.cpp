@@ -13,7 +13,7 @@ constexpr double LEAST_PHONG_COSINE = 0.0008;
 
 constexpr Turbulence_Warp FILM_TURBULENCE{.Octaves = 5, .Lambda = 2, .Omega = 0.5};
 
-double diffuse_intensity(const Lit_Layer& layer, double cosine)
+[[gnu::always_inline]] inline double diffuse_intensity(const Lit_Layer& layer, double cosine)
 {
     const Finish& finish = layer.finish;
     const double intensity = power(std::abs(cosine), finish.Brilliance) * layer.opacity * finish.Diffuse;
@@ -21,7 +21,7 @@ double diffuse_intensity(const Lit_Layer& layer, double cosine)
 }
 
 /// By the angle between the mirrored view and the light.
-double phong_highlight(const Lit_Layer& layer, const Vector& view, const Vector& to_light)
+[[gnu::always_inline]] inline double phong_highlight(const Lit_Layer& layer, const Vector& view, const Vector& to_light)
 {
     const Finish& finish = layer.finish;
     const double cosine = dot(mirrored(view, layer.normal), to_light);
@@ -30,7 +30,8 @@ double phong_highlight(const Lit_Layer& layer, const Vector& view, const Vector&
 }
 
 /// By the angle between the normal and the bisector of the ways to the eye and to the light.
-double specular_highlight(const Lit_Layer& layer, const Vector& view, const Vector& to_light)
+[[gnu::always_inline]] inline double specular_highlight(const Lit_Layer& layer, const Vector& view,
+                                                        const Vector& to_light)
 {
     const Vector halfway = to_light - view;
     const double cosine = dot(halfway, layer.normal) / length(halfway);
@@ -38,7 +39,7 @@ double specular_highlight(const Lit_Layer& layer, const Vector& view, const Vect
 }
 
 /// A metal colours its highlights, less so as the light grazes it; the curve is a fit to the Fresnel term.
-Colour metallic_tint(const Lit_Layer& layer, double cosine)
+[[gnu::always_inline]] inline Colour metallic_tint(const Lit_Layer& layer, double cosine)
 {
     constexpr Colour WHITE{1, 1, 1};
     const double g = safe_acos(cosine) / (PI / 2) - 1.12;
@@ -51,7 +52,8 @@ bool has_highlights(const Finish& finish)
     return finish.Phong > 0 || finish.Specular > 0;
 }
 
-Colour highlights(const Lit_Layer& layer, const Vector& view, const Incident_Light& light, double cosine)
+[[gnu::always_inline]] inline Colour highlights(const Lit_Layer& layer, const Vector& view, const Incident_Light& light,
+                                                double cosine)
 {
     double intensity = 0;
     if (layer.finish.Phong > 0)
@@ -65,7 +67,7 @@ Colour highlights(const Lit_Layer& layer, const Vector& view, const Incident_Lig
 }
 
 /// Interference in a thin film. The colour of the light does not enter.
-Colour iridescence(const Finish& finish, const Vector& point, double cosine)
+[[gnu::always_inline]] inline Colour iridescence(const Finish& finish, const Vector& point, double cosine)
 {
     double thickness = finish.Irid_Film_Thickness;
     if (finish.Irid_Turb != 0)
@@ -79,7 +81,8 @@ Colour iridescence(const Finish& finish, const Vector& point, double cosine)
 }
 
 /// The colour of a light after its shadow test, which the layers of a hit share through `shared` where there is one.
-Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Surface& surface, Lights_At_Hit* shared)
+[[gnu::always_inline]] inline Colour shadowed_colour(std::size_t index, const Incident_Light& light,
+                                                     const Surface& surface, Lights_At_Hit* shared)
 {
     const auto test = [&] {
         Trace_Context shadow_test = surface.context;
@@ -96,9 +99,10 @@ Colour shadowed_colour(std::size_t index, const Incident_Light& light, const Sur
     return *lights[index];
 }
 
-} // namespace
-
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared)
+/// Folded into each of the two callers below, each of which has a single caller of its own that it is folded into: so
+/// the loop is compiled for what each kind of caller knows.
+[[gnu::always_inline]] inline Colour light_on_layer(const Lit_Layer& layer, const Surface& surface,
+                                                    Lights_At_Hit* shared)
 {
     const Finish& finish = layer.finish;
     if (finish.Diffuse == 0 && finish.Specular == 0 && finish.Phong == 0)
@@ -128,6 +132,18 @@ Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights
             sum += iridescence(finish, surface.hit.IPoint, cosine);
     }
     return rgb_of(sum);
+}
+
+} // namespace
+
+Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared)
+{
+    return light_on_layer(layer, surface, shared);
+}
+
+Colour diffuse_light_alone(const Lit_Layer& layer, const Surface& surface)
+{
+    return light_on_layer(layer, surface, nullptr);
 }
 
 } // namespace halcyra

@@ -22,6 +22,9 @@ struct Lit_Layer {
 /// through `shared`, which the only layer of a hit need not have.
 Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared);
 
+/// The same for the only layer of a hit.
+Colour diffuse_light_alone(const Lit_Layer& layer, const Surface& surface);
+
 /// std::pow, but quick for the exponent 1 that most finishes have.
 inline double power(double base, double exponent)
 {

@@ -147,9 +147,10 @@ void render_row(int y)
     held = {y, run_state.picture.first_column, run_state.picture.first_column};
     if (holds_pixels)
         Display_Hold_Pixels(show_held_pixels);
+    const Trace_Context context = camera_ray_context();
     for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x) {
         Poll_User_Abort();
-        renderer.current.colours[x] = Trace_Pixel(x, y);
+        renderer.current.colours[x] = Trace_Pixel(x, y, context);
         if (antialias) {
             antialias_test(x, y);
             show_pixel(renderer.current, x, y);

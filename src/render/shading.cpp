@@ -70,11 +70,34 @@ Reflectivity reflection_amount(const Finish& finish, double cosine, const Interi
             std::max(brightest_channel(grazing), brightest_channel(head_on))};
 }
 
+/// What a layer reflects of the scene, where it is seen through `surface`.
+Colour reflection_seen(const Mirror_Layer& layer, const Colour& pigment, const Surface& surface,
+                       const Trace_Context& spawning)
+{
+    const Finish& finish = *layer.finish;
+    const double cosine = -dot(surface.ray.Direction, layer.normal);
+    const Reflectivity amount = reflection_amount(finish, cosine, surface.object.Interior.get());
+
+    const Bounce bounce{surface.ray, spawning, surface.hit.IPoint, layer.normal, surface.normal};
+    Colour seen = reflect_ray(bounce, layer.weight * amount.most, finish.Reflection_Blur, finish.Reflection_Samples);
+    if (const double metallic = finish.Reflect_Metallic; metallic != 0)
+        seen = metallic * (seen * pigment) + (1 - metallic) * seen;
+    if (const double exponent = finish.Reflection_Exponent; exponent != 1)
+        seen = rgb_power(seen, exponent);
+    return seen * amount.colour;
+}
+
+/// The pigment's colour in the scene's ambient light, as far as the layer is neither hidden nor seen through.
+Colour ambient_term(const Colour& pigment, double opacity, const Finish& finish)
+{
+    return rgb_of(pigment) * opacity * finish.Ambient * scene_settings.ambient_light;
+}
+
 /// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
 class Layer_Stack {
 public:
-    Layer_Stack(Surface& shaded, Lights_At_Hit* hit_lights, int texture_depth)
-        : surface(shaded), lights(hit_lights), context(shaded.context.inside_textures(texture_depth))
+    Layer_Stack(Surface& shaded, Lights_At_Hit* hit_lights, int depth)
+        : surface(shaded), lights(hit_lights), context(shaded.context), texture_depth(depth)
     {
     }
 
@@ -111,7 +134,8 @@ public:
 
         const double share =
             std::max(std::abs(attenuation.filter) * brightest_channel(attenuation), std::abs(attenuation.transmit));
-        const Refraction refraction = refract_ray(*interior, bounce(top_normal), context.weight * share);
+        const Refraction refraction =
+            refract_ray(*interior, bounce(top_normal, spawning_context()), context.weight * share);
         totally_reflected = refraction.totally_reflected;
 
         const double fade = is_inside(surface.ray, *interior) ? interior_fade(*interior, surface.hit.Depth) : 1;
@@ -139,7 +163,7 @@ private:
             Fatal_Error("Too many texture layers.");
 
         const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
-        const Colour ambient = rgb_of(pigment) * opacity * finish.Ambient * scene_settings.ambient_light;
+        const Colour ambient = ambient_term(pigment, opacity, finish);
         if (options.Radiosity && !radiosity_factor)
             sample_radiosity(finish, ambient);
         colour += radiosity_factor ? ambient * *radiosity_factor : ambient;
@@ -156,22 +180,13 @@ private:
             context.level == context.radiosity_level && context.level <= radiosity.settings.radiosity_recursion_limit;
         const double share = grey_value(ambient);
         if (gathers && finish.Ambient != Colour{1, 1, 1} && share > LEAST_RADIOSITY_SHARE)
-            radiosity_factor = Radiosity_Ambient(surface.hit.IPoint, surface.normal, context.weight * share, context);
+            radiosity_factor =
+                Radiosity_Ambient(surface.hit.IPoint, surface.normal, context.weight * share, spawning_context());
     }
 
     Colour reflection_of(const Mirror_Layer& layer) const
     {
-        const Finish& finish = *layer.finish;
-        const double cosine = -dot(surface.ray.Direction, layer.normal);
-        const Reflectivity amount = reflection_amount(finish, cosine, surface.object.Interior.get());
-
-        Colour seen = reflect_ray(bounce(layer.normal), layer.weight * amount.most, finish.Reflection_Blur,
-                                  finish.Reflection_Samples);
-        if (const double metallic = finish.Reflect_Metallic; metallic != 0)
-            seen = metallic * (seen * pigment) + (1 - metallic) * seen;
-        if (const double exponent = finish.Reflection_Exponent; exponent != 1)
-            seen = rgb_power(seen, exponent);
-        return seen * amount.colour;
+        return reflection_seen(layer, pigment, surface, spawning_context());
     }
 
     bool is_top_normal(const Vector& normal) const
@@ -180,14 +195,18 @@ private:
         return std::max({difference.x, difference.y, difference.z}) < EPSILON;
     }
 
-    Bounce bounce(const Vector& normal) const
+    /// That of the ray, but for the depth of the texture, which the rays that start here carry on.
+    Trace_Context spawning_context() const { return context.inside_textures(texture_depth); }
+
+    Bounce bounce(const Vector& normal, const Trace_Context& spawning) const
     {
-        return {surface.ray, context, surface.hit.IPoint, normal, surface.normal};
+        return {surface.ray, spawning, surface.hit.IPoint, normal, surface.normal};
     }
 
     Surface& surface;
-    Lights_At_Hit* const lights; ///< through which the layers share their shadow tests; null for a single layer
-    const Trace_Context context;
+    Lights_At_Hit* const lights;  ///< through which the layers share their shadow tests; null for a single layer
+    const Trace_Context& context; ///< of the ray
+    const int texture_depth;      ///< of the plain texture among those that hold it
 
     Colour colour;
     Colour attenuation{1, 1, 1, 1, 1}; ///< the product of the pigments so far
@@ -221,6 +240,33 @@ const Texture* single_layer(const Object& object)
     return single ? texture : nullptr;
 }
 
+/// Whether a layer, the only one of its hit, is lit by the lights alone: of a plain colour and unbent, with no ray to
+/// refract, no radiosity and no medium to pass. The layer stack would then do no more than add ambient and diffuse
+/// light, and what it reflects.
+bool is_lit_directly(const Texture_Layer& layer, const Surface& surface)
+{
+    const Bit_Set<Quality_Flag> quality = surface.context.quality;
+    const Colour& pigment = layer.Pigment.Solid_Colour;
+    const Interior* const interior = surface.object.Interior.get();
+    return layer.Pigment.Type == Pattern_Type::Plain && (!layer.Tnormal || !quality.has(QUALITY_NORMALS))
+        && !quality.has(QUALITY_COLOUR_ONLY) && !options.Radiosity
+        && (!interior || !(std::min(transparency(pigment), 1.0) > NEGLIGIBLE_SHARE) || !quality.has(QUALITY_REFRACTION))
+        && (surface.ray.interiors().empty() || !quality.has(QUALITY_ATMOSPHERE));
+}
+
+/// The layer stack's colour for such a layer.
+Colour directly_lit(const Texture_Layer& layer, const Surface& surface)
+{
+    const Colour& pigment = layer.Pigment.Solid_Colour;
+    const double opacity = std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+    const Colour ambient = Colour{} + ambient_term(pigment, opacity, layer.Finish);
+    const Colour lit = ambient + diffuse_light_alone({layer.Finish, surface.normal, pigment, opacity}, surface);
+    if (!surface.context.quality.has(QUALITY_REFLECTION) || !reflects(layer.Finish))
+        return lit;
+    return lit
+        + reflection_seen({&layer.Finish, surface.normal, surface.context.weight}, pigment, surface, surface.context);
+}
+
 /// Adds a texture's colour at its share of the surface.
 void add_texture(Colour& sum, const Colour& colour, double share)
 {
@@ -237,7 +283,12 @@ Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_C
 
     Colour sum = CLEAR_BLACK;
     if (const Texture* const texture = single_layer(surface.object)) {
-        add_texture(sum, Lit_Texture(*texture, surface.texturing_point, 0, surface, nullptr), 1);
+        const Texture_Layer& layer = texture->Layers.front();
+        add_texture(sum,
+                    is_lit_directly(layer, surface)
+                        ? directly_lit(layer, surface)
+                        : Lit_Texture(*texture, surface.texturing_point, 0, surface, nullptr),
+                    1);
         return sum;
     }
     Lights_At_Hit lights(Shadowed_Lights);

@@ -35,16 +35,21 @@ bool admit_ray(const Trace_Context& context)
     return true;
 }
 
-Trace_Result through_atmosphere(const Ray& ray, const Intersection& end, const Colour& colour,
-                                const Trace_Context& context)
+/// Whether the atmosphere lies between the ray's start and the end of its way.
+bool passes_atmosphere(const Ray& ray, const Trace_Context& context)
 {
-    const bool applies = frame.has_atmosphere() && context.quality.has(QUALITY_ATMOSPHERE) && all_interiors_hollow(ray);
-    return {applies ? Apply_Atmosphere(ray, end, colour, context) : colour, end.Depth};
+    return frame.has_atmosphere() && context.quality.has(QUALITY_ATMOSPHERE) && all_interiors_hollow(ray);
 }
 
-Trace_Result shade(const Ray& ray, const Intersection* hit, const Trace_Context& context)
+Colour through_atmosphere(const Ray& ray, const Intersection& end, const Colour& colour, const Trace_Context& context)
 {
-    static constexpr Intersection FAR_AWAY{.Depth = MAX_DISTANCE};
+    return passes_atmosphere(ray, context) ? Apply_Atmosphere(ray, end, colour, context) : colour;
+}
+
+constexpr Intersection FAR_AWAY{.Depth = MAX_DISTANCE};
+
+Colour shade(const Ray& ray, const Intersection* hit, const Trace_Context& context)
+{
     return hit ? through_atmosphere(ray, *hit, Shade_Intersection(*hit, ray, context), context)
                : through_atmosphere(ray, FAR_AWAY, Shade_Background(ray), context);
 }
@@ -57,7 +62,7 @@ Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context)
         return {CLEAR_BLACK, BOUND_HUGE};
     Hit_Search search(ray);
     search_scene(search);
-    return shade(ray, search.hit, context);
+    return {shade(ray, search.hit, context), search.hit ? search.hit->Depth : MAX_DISTANCE};
 }
 
 Colour Trace_Primary_Ray(const Ray& ray, int column, const Trace_Context& context)
@@ -70,7 +75,7 @@ Colour Trace_Primary_Ray(const Ray& ray, int column, const Trace_Context& contex
         Intersect_Vista_Tree(search, column);
     else
         search_scene(search);
-    return shade(ray, search.hit, context).colour;
+    return shade(ray, search.hit, context);
 }
 
 } // namespace halcyra

@@ -181,6 +181,40 @@ TEST(Shading, ASurfaceOfOneColourSpawnsTheRaysThatItsTextureAsksFor)
         EXPECT_EQ(rays(texture, switches), expected) << name;
 }
 
+TEST(Shading, AnOnlyLayerLooksAsItDoesOnTopOfOneThatItHides)
+{
+    // Pictures of 16 bits a channel, of a ball seen directly and in a mirror, compared to the byte.
+    const std::string stage = "camera { location <0, 1, -5> look_at 0 } light_source { <-3, 4, -5> rgb 1 } "
+                              "light_source { <5, 2, -3> rgb <0.3, 0.2, 0.1> } "
+                              "plane { y, -1 pigment { checker } finish { reflection 0.3 } } ";
+    const std::string hidden = "texture { pigment { rgb <0, 1, 0> } finish { phong 1 reflection 1 } } ";
+    const struct {
+        const char* name;
+        std::string layer, modifiers;
+    } cases[] = {
+        {"plain", "pigment { rgb <0.8, 0.4, 0.2> }", ""},
+        {"highlights", "pigment { rgb 0.7 } finish { phong 0.8 phong_size 40 specular 0.5 metallic 0.6 }", ""},
+        {"bright and iridescent",
+         "pigment { rgb 0.7 } finish { brilliance 3 diffuse 0.9 ambient <0.2, 0.1, 0> irid { 0.3 thickness 0.5 } }",
+         ""},
+        {"reflecting",
+         "pigment { rgb <0.3, 0.5, 0.9> } finish { reflection 0.4 reflect_metallic reflection_exponent 0.7 }", ""},
+        {"reflecting by angle", "pigment { rgb 0.5 } finish { reflection_max 0.9 reflection_min 0.1 }", ""},
+        {"reflecting by its index, clear by a negligible share",
+         "pigment { rgbf <1, 1, 1, 0.002> } finish { reflection_type 1 }", "interior { ior 1.5 }"},
+        {"lit from behind", "pigment { rgb 0.6 }", "double_illuminate"},
+    };
+    for (const auto& [name, layer, modifiers] : cases) {
+        const auto picture = [&](const std::string& layers) {
+            const Outcome outcome = run_scene(stage + "sphere { 0, 1 " + layers + modifiers + " }", "+FN16");
+            EXPECT_EQ(outcome.exit_code, 0) << name << '\n' << outcome.messages;
+            return outcome.output;
+        };
+        const std::string only = "texture { " + layer + " } ";
+        EXPECT_EQ(picture(only), picture(hidden + only)) << name;
+    }
+}
+
 TEST(Shading, TooMuchNestingIsAnError)
 {
     const auto repeat = [](int times, const std::string& text) {
