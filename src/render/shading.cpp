@@ -243,15 +243,15 @@ const Texture* single_layer(const Object& object)
 /// Whether a layer, the only one of its hit, is lit by the lights alone: of a plain colour and unbent, with no ray to
 /// refract, no radiosity and no medium to pass. The layer stack would then do no more than add ambient and diffuse
 /// light, and what it reflects.
-bool is_lit_directly(const Texture_Layer& layer, const Surface& surface)
+bool is_lit_directly(const Texture_Layer& layer, const Object& object, const Ray& ray, const Trace_Context& context)
 {
-    const Bit_Set<Quality_Flag> quality = surface.context.quality;
+    const Bit_Set<Quality_Flag> quality = context.quality;
     const Colour& pigment = layer.Pigment.Solid_Colour;
-    const Interior* const interior = surface.object.Interior.get();
-    return layer.Pigment.Type == Pattern_Type::Plain && (!layer.Tnormal || !quality.has(QUALITY_NORMALS))
-        && !quality.has(QUALITY_COLOUR_ONLY) && !options.Radiosity
-        && (!interior || !(std::min(transparency(pigment), 1.0) > NEGLIGIBLE_SHARE) || !quality.has(QUALITY_REFRACTION))
-        && (surface.ray.interiors().empty() || !quality.has(QUALITY_ATMOSPHERE));
+    return !options.Radiosity && layer.Pigment.Type == Pattern_Type::Plain
+        && (!layer.Tnormal || !quality.has(QUALITY_NORMALS)) && !quality.has(QUALITY_COLOUR_ONLY)
+        && (!object.Interior || !(std::min(transparency(pigment), 1.0) > NEGLIGIBLE_SHARE)
+            || !quality.has(QUALITY_REFRACTION))
+        && (ray.interiors().empty() || !quality.has(QUALITY_ATMOSPHERE));
 }
 
 /// The layer stack's colour for such a layer.
@@ -279,23 +279,24 @@ void add_texture(Colour& sum, const Colour& colour, double share)
 Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_Context& context)
 {
     const Vector normal = hit.Object->Methods->Normal(*hit.Object, hit);
-    Surface surface(hit, ray, dot(normal, ray.Direction) > 0 ? -normal : normal, context);
+    const Vector facing = dot(normal, ray.Direction) > 0 ? -normal : normal;
 
     Colour sum = CLEAR_BLACK;
-    if (const Texture* const texture = single_layer(surface.object)) {
-        const Texture_Layer& layer = texture->Layers.front();
-        add_texture(sum,
-                    is_lit_directly(layer, surface)
-                        ? directly_lit(layer, surface)
-                        : Lit_Texture(*texture, surface.texturing_point, 0, surface, nullptr),
-                    1);
+    const Texture* const texture = single_layer(*hit.Object);
+    if (texture && is_lit_directly(texture->Layers.front(), *hit.Object, ray, context)) {
+        add_texture(sum, directly_lit(texture->Layers.front(), {hit, ray, facing, context, Surface::Untextured{}}), 1);
+        return sum;
+    }
+    Surface surface(hit, ray, facing, context);
+    if (texture) {
+        add_texture(sum, Lit_Texture(*texture, surface.texturing_point, 0, surface, nullptr), 1);
         return sum;
     }
     Lights_At_Hit lights(Shadowed_Lights);
     evaluate_textures(
         surface,
-        [&](const Texture& texture, const Vector& point, int depth) {
-            return Lit_Texture(texture, point, depth, surface, &lights);
+        [&](const Texture& plain, const Vector& point, int depth) {
+            return Lit_Texture(plain, point, depth, surface, &lights);
         },
         [&](const Colour& colour, double share) { add_texture(sum, colour, share); });
     return sum;

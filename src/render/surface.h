@@ -32,6 +32,15 @@ struct Surface {
             pattern_hit.uv = object.Methods->Image_Coordinates(hit);
     }
 
+    /// For a texture of one plain colour that bends no normal, whose shading asks for neither its point nor its
+    /// coordinates.
+    struct Untextured {};
+    Surface(const Intersection& intersection, const Ray& incoming, const Vector& surface_normal,
+            const Trace_Context& trace_context, Untextured)
+        : hit(intersection), ray(incoming), context(trace_context), normal(surface_normal), pattern_hit{normal}
+    {
+    }
+
     /// The normal as a layer bends it, which is also what patterns see from then on.
     Vector layer_normal(const Texture_Layer& layer, const Vector& point)
     {
