@@ -4,7 +4,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -26,10 +25,11 @@ constexpr std::size_t CACHED_LEVEL = 1024;
 /// The x and y of a vector, read together.
 [[gnu::always_inline]] inline Double_Pair widened_xy(const Float_Vector& vector)
 {
-    using Float_Pair [[gnu::vector_size(2 * sizeof(float))]] = float;
-    Float_Pair xy;
-    std::memcpy(&xy, &vector, sizeof xy);
-    return __builtin_convertvector(xy, Double_Pair);
+#if defined(__SSE2__)
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&vector))));
+#else
+    return Double_Pair{vector.x, vector.y};
+#endif
 }
 
 /// An extent with x and y side by side in lanes, which is how the grouping includes and measures boxes by the
@@ -173,8 +173,10 @@ private:
             make_parent(run);
             return;
         }
+        // Through a pointer of its own, which the stores cannot be taken to change.
+        std::uint8_t* const flags = goes_left.data();
         for (std::size_t i = 0; i < size; ++i)
-            goes_left[run[i]] = i < split->left_size;
+            flags[run[i]] = i < split->left_size;
         for (const Axis other : AXES)
             if (other != axis)
                 partition(run_along(other, first, size));
@@ -216,13 +218,15 @@ private:
     /// A stable partition by goes_left, with neither an allocation nor a branch.
     void partition(Run run)
     {
-        std::size_t left = 0, right = 0;
-        for (const std::uint32_t node : run) {
-            run[left] = spare[right] = node;
+        // Of the first i nodes, those that do not go left number i − left.
+        std::uint32_t* const right = spare.data();
+        std::size_t left = 0;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t node = run[i];
+            run[left] = right[i - left] = node;
             left += goes_left[node];
-            right += 1 - goes_left[node];
         }
-        std::copy_n(spare.begin(), right, run.subspan(left).begin());
+        std::copy_n(right, run.size() - left, run.subspan(left).begin());
     }
 
     void make_parent(Run run)
