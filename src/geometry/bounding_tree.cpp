@@ -71,13 +71,18 @@ std::uint32_t ordered_bits(float value)
     return value < 0 ? ~bits : bits | SIGN;
 }
 
-/// Where the centre of a box lies along an axis, doubled.
-double doubled_centre(const BBox& box, Axis axis)
+/// A box's corner and lengths along an axis.
+using Component = float Float_Vector::*;
+
+Component component(Axis axis)
 {
-    const auto along = [axis](const Float_Vector& vector) -> double {
-        return axis == X ? vector.x : axis == Y ? vector.y : vector.z;
-    };
-    return 2 * along(box.Lower_Left) + along(box.Lengths);
+    return axis == X ? &Float_Vector::x : axis == Y ? &Float_Vector::y : &Float_Vector::z;
+}
+
+/// Where the centre of a box lies along an axis, doubled.
+double doubled_centre(const BBox& box, Component along)
+{
+    return 2 * double{box.Lower_Left.*along} + double{box.Lengths.*along};
 }
 
 /// The parent of the nodes from `first` to the end of the list.
@@ -126,8 +131,9 @@ private:
     {
         Tracked_Vector<std::uint32_t, "bounding boxes"> keys(level.size());
         std::array<std::array<std::uint32_t, 256>, 4> places{};
+        const Component along = component(axis);
         for (std::size_t i = 0; i < level.size(); ++i) {
-            const std::uint32_t key = ordered_bits(static_cast<float>(doubled_centre(level[i].BBox, axis)));
+            const std::uint32_t key = ordered_bits(static_cast<float>(doubled_centre(level[i].BBox, along)));
             keys[i] = key;
             for (std::size_t byte = 0; byte < places.size(); ++byte)
                 ++places[byte][key >> 8 * byte & 0xff];
@@ -290,19 +296,21 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
 {
     constexpr std::size_t SLICES = 32;
     Rough_Extent extent;
-    Extent centres;
-    for (const BBox_Tree_Node& node : run) {
+    for (const BBox_Tree_Node& node : run)
         extent.include(lower_of(node.BBox), upper_of(node.BBox));
-        centres.include(2 * node.BBox.lower() + widened(node.BBox.Lengths));
-    }
     const auto lengths = Vector{extent.upper[X], extent.upper[Y], extent.upper[Z]}
         - Vector{extent.lower[X], extent.lower[Y], extent.lower[Z]};
-    const Axis axis = longest_axis({{}, lengths});
-    const double start = centres.lower[axis], scale = SLICES / (centres.upper[axis] - start);
+    const Component along = component(longest_axis({{}, lengths}));
+    Closed_Range centres{BOUND_HUGE, -BOUND_HUGE};
+    for (const BBox_Tree_Node& node : run) {
+        const double centre = doubled_centre(node.BBox, along);
+        centres = {std::min(centres.low, centre), std::max(centres.high, centre)};
+    }
+    const double start = centres.low, scale = SLICES / (centres.high - start);
     if (!std::isfinite(scale))
         return std::nullopt;
     const auto slice_of = [&](const BBox_Tree_Node& node) {
-        return std::min(static_cast<std::size_t>((doubled_centre(node.BBox, axis) - start) * scale), SLICES - 1);
+        return std::min(static_cast<std::size_t>((doubled_centre(node.BBox, along) - start) * scale), SLICES - 1);
     };
 
     std::array<std::size_t, SLICES> counts{};
