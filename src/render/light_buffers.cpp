@@ -28,7 +28,14 @@ Vector to_face_space(const Vector& offset, int face)
     }
 }
 
-Grid_Coordinate face_coordinate(double slope, double margin = 0)
+/// Of a point; the sum with a margin of 0 would only turn -0 into 0.
+Grid_Coordinate face_coordinate(double slope)
+{
+    return to_integer<Grid_Coordinate>(slope * FACE_SCALE);
+}
+
+/// Of a rectangle's edge.
+Grid_Coordinate face_coordinate(double slope, double margin)
 {
     return to_integer<Grid_Coordinate>(slope * FACE_SCALE + margin);
 }
