@@ -89,20 +89,24 @@ Expression_Value replicated(double number, int width)
     return value;
 }
 
-/// What an operand is read at: a float is repeated to `width`, and a spline call gives `width` values, or `whole`, the
-/// width that the expression it stands in is due to have, where nothing before it has set a width of its own.
-struct Widths {
-    int width;
-    int whole;
+/// What the operands of the expression being read share. `fill` is the width that a spline call read as a single value
+/// gives: that of the whole expression it stands in. `vectors` counts the operands read that are no float, were each
+/// spline call read as one value; the condition of a `?:` must add none. Every way into the expression parser keeps
+/// both as its caller had them.
+struct Expression_State {
+    int fill = 1;
+    int vectors = 0;
+} state;
 
-    [[nodiscard]] int of_spline_call() const { return width == 1 ? whole : width; }
-};
+class Expression_Entry {
+public:
+    explicit Expression_Entry(int fill) : outer(state) { state.fill = fill; }
+    ~Expression_Entry() { state = outer; }
+    Expression_Entry(const Expression_Entry&) = delete;
+    Expression_Entry& operator=(const Expression_Entry&) = delete;
 
-/// An operand's value, and whether it may serve as the condition of a `?:`: it does when it would be a float were each
-/// spline call in it read as one value, as a condition reads it.
-struct Operand {
-    Expression_Value value;
-    bool is_float = false;
+private:
+    Expression_State outer;
 };
 
 Expression_Value cut_to_width(std::array<double, MAX_WIDTH> components, int width)
@@ -120,6 +124,7 @@ double float_of(const Expression_Value& value)
 
 Expression_Value parse_vector_literal()
 {
+    ++state.vectors;
     Expression_Value vector{.width = 0};
     do {
         vector.components[vector.width++] = Parse_Float();
@@ -129,50 +134,53 @@ Expression_Value parse_vector_literal()
     return vector;
 }
 
-Operand parse_spline_call(Widths widths)
+Expression_Value parse_spline_call(int width)
 {
     const Shared<Spline> spline = identifier_value<Shared<Spline>>();
     expect(Token_Id::Left_Paren);
     const double t = Parse_Float();
     expect(Token_Id::Right_Paren);
-    return {cut_to_width(Get_Spline_Value(*spline, t), widths.of_spline_call()), widths.width == 1};
+    if (width != 1)
+        ++state.vectors;
+    return cut_to_width(Get_Spline_Value(*spline, t), width == 1 ? state.fill : width);
 }
 
-Operand parse_conditional(Widths widths);
+Expression_Value parse_conditional(int width);
 
-Operand parse_parenthesised(Widths widths)
+Expression_Value parse_parenthesised(int width)
 {
-    Operand inner = parse_conditional(widths);
-    widen(inner.value, widths.width);
+    Expression_Value inner = parse_conditional(width);
+    widen(inner, width);
     expect(Token_Id::Right_Paren);
     return inner;
 }
 
-Operand vector_operand(const Expression_Value& value)
+Expression_Value vector_operand(const Expression_Value& value)
 {
-    return {value, false};
+    ++state.vectors;
+    return value;
 }
 
 /// The operand that begins with `token`, the current one.
-Operand parse_operand(const Token& token, Widths widths)
+Expression_Value parse_operand(const Token& token, int width)
 {
     const Nesting_Guard guard;
     switch (token.Id) {
         using enum Token_Id;
-    case Float_Function: return {replicated(parse_float_function(token.Function_Id), widths.width), true};
+    case Float_Function: return replicated(parse_float_function(token.Function_Id), width);
     case Vector_Function: {
         const auto [x, y, z] = parse_vector_function(token.Function_Id);
-        return vector_operand(cut_to_width({x, y, z}, widths.width == 1 ? 3 : widths.width));
+        return vector_operand(cut_to_width({x, y, z}, width == 1 ? 3 : width));
     }
-    case Left_Paren: return parse_parenthesised(widths);
-    case Left_Angle: return vector_operand(parse_vector_literal());
+    case Left_Paren: return parse_parenthesised(width);
+    case Left_Angle: return parse_vector_literal();
     case U: return vector_operand({{1, 0}, 2});
     case V: return vector_operand({{0, 1}, 2});
     case T: return vector_operand({{0, 0, 0, 1}, 4});
     case UV_Vector_Identifier:
     case Vector_4D_Identifier:
     case Colour_Identifier: return vector_operand(token.value->numbers);
-    case Spline_Identifier: return parse_spline_call(widths);
+    case Spline_Identifier: return parse_spline_call(width);
     default: Expected_Text_Error("numeric expression");
     }
 }
@@ -193,66 +201,64 @@ int parse_component_index()
     Expected_Text_Error("x, y, z or color component");
 }
 
-Operand Parse_Factor(Widths widths);
+Expression_Value Parse_Factor(int width);
 
-Operand parse_unary(Token_Id sign, Widths widths)
+Expression_Value parse_unary(Token_Id sign, int width)
 {
     const Nesting_Guard guard;
-    Operand operand = Parse_Factor(widths);
-    Expression_Value& value = operand.value;
+    Expression_Value value = Parse_Factor(width);
     if (sign != Token_Id::Plus)
         for (double& component : std::span(value.components).first(value.width))
             component = sign == Token_Id::Minus ? -component : std::abs(component) <= EPSILON;
-    return operand;
+    return value;
 }
 
 /// Where an operand is due, and within one, macros and directives are always carried out. Whether one that follows the
 /// operand is carried out is the caller's choice.
-Operand parse_signed_operand(Widths widths)
+Expression_Value parse_signed_operand(int width)
 {
     using enum Token_Id;
     {
         const Macro_Calls calls(true);
         const Token& token = Get_Token();
         if (token.Function_Id == Float_Constant || token.Function_Id == Float_Identifier)
-            return {replicated(token.number, widths.width), true};
+            return replicated(token.number, width);
         if (token.Id != Minus && token.Id != Plus && token.Id != Exclamation)
-            return parse_operand(token, widths);
+            return parse_operand(token, width);
     }
-    return parse_unary(current_token().Id, widths);
+    return parse_unary(current_token().Id, width);
 }
 
-Operand Parse_Factor(Widths widths)
+Expression_Value Parse_Factor(int width)
 {
-    Operand operand = parse_signed_operand(widths);
+    const int vectors = state.vectors;
+    Expression_Value value = parse_signed_operand(width);
     if (accept(Token_Id::Period)) {
         const int index = parse_component_index();
-        if (index >= operand.value.width)
+        if (index >= value.width)
             Fatal_Error("Bad operands for period operator.");
-        operand = {{{operand.value.components[index]}}, true};
+        value = {{value.components[index]}};
+        state.vectors = vectors; // a component is a float
     }
-    return operand;
+    return value;
 }
 
 /// Factors joined by the operators that bind tighter than `limit`.
-Operand parse_operations(Precedence limit, Widths widths)
+Expression_Value parse_operations(Precedence limit, int width)
 {
-    Operand left = Parse_Factor(widths);
-    Expression_Value& value = left.value;
-    int width = widths.width;
+    Expression_Value left = Parse_Factor(width);
     for (Precedence previous = NO_OPERATOR, precedence; (precedence = precedence_of(peek_token())) > limit;
          previous = precedence) {
         const Token_Id id = Get_Token().Id;
 
         // In a run of equal precedence, each operand is asked for the width of the one before it.
-        Operand right = parse_operations(precedence, {precedence == previous ? width : value.width, widths.whole});
-        width = right.value.width;
+        Expression_Value right = parse_operations(precedence, precedence == previous ? width : left.width);
+        width = right.width;
 
-        widen(value, right.value.width);
-        widen(right.value, value.width);
-        for (int i = 0; i < value.width; ++i)
-            value.components[i] = apply_operator(id, value.components[i], right.value.components[i]);
-        left.is_float = left.is_float && right.is_float;
+        widen(left, right.width);
+        widen(right, left.width);
+        for (int i = 0; i < left.width; ++i)
+            left.components[i] = apply_operator(id, left.components[i], right.components[i]);
     }
     return left;
 }
@@ -260,25 +266,36 @@ Operand parse_operations(Precedence limit, Widths widths)
 /// The oldest language has no operators outside parentheses.
 Expression_Value parse_sum(int width)
 {
-    return parse_operations(language_version() < 1.5 ? PRODUCT : COMPARISON, {width, width}).value;
+    const Expression_Entry entry(width);
+    return parse_operations(language_version() < 1.5 ? PRODUCT : COMPARISON, width);
 }
 
 /// A float is replicated to the width asked for; a vector keeps the width it has.
-Operand parse_conditional(Widths widths)
+Expression_Value parse_conditional(int width)
 {
-    Operand condition = parse_operations(NO_OPERATOR, {1, widths.of_spline_call()});
+    const Expression_State outer = state;
+    if (width != 1)
+        state.fill = width;
+    Expression_Value condition = parse_operations(NO_OPERATOR, 1);
+    state.fill = outer.fill;
     if (!accept(Token_Id::Question)) {
-        if (condition.value.width == 1)
-            widen(condition.value, widths.width);
+        if (condition.width == 1)
+            widen(condition, width);
         return condition;
     }
-    if (!condition.is_float)
+    if (state.vectors != outer.vectors)
         Fatal_Error("Conditional must evaluate to a float.");
     const Nesting_Guard guard;
-    Operand first = parse_conditional(widths);
+    Expression_Value first = parse_conditional(width);
+    const int after_first = state.vectors;
     expect(Token_Id::Colon);
-    Operand second = parse_conditional(widths);
-    return is_true(condition.value.components[0]) ? first : second;
+    Expression_Value second = parse_conditional(width);
+    if (is_true(condition.components[0])) {
+        state.vectors = after_first;
+        return first;
+    }
+    state.vectors -= after_first - outer.vectors;
+    return second;
 }
 
 Expression_Value parse_vector_of_width(int width, const char* complaint)
@@ -306,14 +323,16 @@ bool starts_expression(Token_Id id)
 
 Expression_Value Parse_Conditional(int width)
 {
-    Expression_Value value = parse_conditional({width, width}).value;
+    const Expression_Entry entry(width);
+    Expression_Value value = parse_conditional(width);
     widen(value, width);
     return value;
 }
 
 Expression_Value Parse_Unfilled_Conditional(int width)
 {
-    return parse_conditional({width, width}).value;
+    const Expression_Entry entry(width);
+    return parse_conditional(width);
 }
 
 Expression_Value Parse_Numeric_Value()
@@ -333,7 +352,8 @@ int parse_integer()
 
 double Parse_Raw_Float()
 {
-    const Expression_Value value = Parse_Factor({1, 1}).value;
+    const Expression_Entry entry(1);
+    const Expression_Value value = Parse_Factor(1);
     if (value.width != 1)
         Fatal_Error("Raw float expected but vector found instead.");
     return value.components[0];
@@ -352,7 +372,8 @@ bool parse_switch()
 double Parse_Paren_Float()
 {
     expect(Token_Id::Left_Paren);
-    return float_of(parse_parenthesised({1, 1}).value);
+    const Expression_Entry entry(1);
+    return float_of(parse_parenthesised(1));
 }
 
 Float_Pair Parse_Paren_Float_Pair()

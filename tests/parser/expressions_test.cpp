@@ -147,6 +147,23 @@ TEST(Expressions, A_Spline_Call_Fills_The_Width_Of_Its_Place)
     EXPECT_EQ(parsed(Parse_UV_Vector, splines + "(S(0.25))"), (UV_Vect{0.25, 0.75}));
 }
 
+// Within a condition, a spline call may give several values, a vector within a function's arguments or before a
+// period is no part of it, and of the branches of an inner `?:` only the one taken counts.
+TEST(Expressions, A_Condition_Is_A_Float_Where_Each_Spline_Call_Is_Read_As_One_Value)
+{
+    const std::string splines = "#declare S = spline { linear_spline 0, <0, 1, 0.5>, 1, <1, 0, 0.5> } ";
+    const Colour s = make_colour(0.25, 0.75, 0.5);
+    const std::pair<const char*, Colour> cases[] = {
+        {"rgb (S(0.25) + 2 ? 1 : 0)", make_colour(1, 1, 1)},
+        {"rgb (vlength(S(0.25)) ? x : y)", make_colour(1, 0, 0)},
+        {"rgb ((<1, 2, 3>).y ? S(0.25) : 0)", s},
+        {"rgb ((0 ? x : 3) ? S(0.25) : 0)", s},
+        {"rgb ((1 ? 3 : x) ? S(0.25) : 0)", s},
+    };
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(parsed(Parse_Colour, splines + text), colour) << text;
+}
+
 TEST(Expressions, Strings_Are_Built_And_Escaped)
 {
     const std::pair<const char*, std::string> cases[] = {
