@@ -2,10 +2,12 @@
 
 #include "core/messages.h"
 #include "core/text.h"
+#include "parser/symbol_tables.h"
 
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 
 namespace halcyra {
 namespace {
@@ -28,7 +30,8 @@ struct Scanner {
     const char* jump_target = nullptr;
 } scanner;
 
-/// The one-character token of each character; End_Of_File for one that makes none.
+/// The one-character token of each character; End_Of_File for one that makes none, and for '/', which may begin a
+/// comment.
 constexpr auto PUNCTUATION = [] {
     using enum Token_Id;
     constexpr std::pair<char, Token_Id> marks[] = {
@@ -43,17 +46,51 @@ constexpr auto PUNCTUATION = [] {
     table.fill(End_Of_File);
     for (const auto& [character, id] : marks)
         table[static_cast<unsigned char>(character)] = id;
+    table['/'] = End_Of_File;
     return table;
 }();
 
-constexpr bool is_space(char c)
+/// The token of a character followed by '='; End_Of_File where that makes two tokens.
+constexpr auto WITH_EQUALS = [] {
+    using enum Token_Id;
+    std::array<Token_Id, 256> table{};
+    table.fill(End_Of_File);
+    table['!'] = Not_Equal;
+    table['<'] = Less_Or_Equal;
+    table['>'] = Greater_Or_Equal;
+    return table;
+}();
+
+// What a character may be, as bits of a table: LINE_FEED is 1, so that it can be added to a line count. A NUMERAL may
+// go on a number: a digit, a point or an exponent's e.
+constexpr std::uint8_t LINE_FEED = 1, SPACE = 2, DIGIT = 4, LETTER = 8, WORD = DIGIT | LETTER, NUMERAL = 16;
+
+constexpr auto KINDS = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        kinds[c] = c == ' ' || (c >= '\t' && c <= '\r')                    ? SPACE
+            : c >= '0' && c <= '9'                                         ? DIGIT
+            : (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ? LETTER
+                                                                           : 0;
+    kinds['\n'] |= LINE_FEED;
+    for (const char c : std::string_view("0123456789.eE"))
+        kinds[static_cast<unsigned char>(c)] |= NUMERAL;
+    return kinds;
+}();
+
+constexpr std::uint8_t kind_of(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return KINDS[static_cast<unsigned char>(c)];
 }
 
-constexpr bool is_letter(char c)
+/// Beyond the digits that a double holds exactly, or with an exponent.
+[[gnu::noinline]] Decimal read_long_decimal(const char* begin, const char* end)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range)
+        value = std::strtod(std::string(begin, stop).c_str(), nullptr); // infinity or zero
+    return {value, stop};
 }
 
 const char* first_character(const Source_File& file)
@@ -110,7 +147,7 @@ void skip_block_comment()
     }
 }
 
-double scan_number()
+Token_Id scan_number(Token& token)
 {
     const char* const start = scanner.position.next;
     const Decimal number = read_decimal(start, scanner.end);
@@ -126,18 +163,23 @@ double scan_number()
             take('-');
     }
     check_length(scanner.position.next - start + (*start == '.'));
-    return number.value;
+    token.number = number.value;
+    return Token_Id::Float_Constant;
 }
 
-void scan_word(std::string& text)
+// Flattened, so that copying the text, which nearly always fits the string's own buffer, takes no calls.
+[[gnu::flatten]] Token_Id scan_word(Token& token)
 {
     const char* const start = scanner.position.next;
     const char* next = start;
-    while (is_letter(*next) || is_digit(*next))
-        ++next;
+    std::uint32_t hash = EMPTY_NAME_HASH;
+    for (; kind_of(*next) & WORD; ++next)
+        hash = name_hash(hash, *next);
     scanner.position.next = next;
     check_length(next - start);
-    text.assign(std::string_view(start, next));
+    token.text.assign(std::string_view(start, next));
+    token.hash = hash;
+    return Token_Id::Undeclared_Identifier;
 }
 
 void scan_string(std::string& text)
@@ -159,17 +201,26 @@ void scan_string(std::string& text)
     text.resize(std::min(text.size(), text.find('\0')));
 }
 
-Token_Id scan_punctuation(char c)
+/// What begins with a character that starts no word, number or plain one-character token, the character having been
+/// taken. Nothing for a comment or a character that is passed over.
+[[gnu::noinline]] std::optional<Token_Id> scan_unusual(char c, Token& token)
 {
-    using enum Token_Id;
-    const Token_Id id = PUNCTUATION[static_cast<unsigned char>(c)];
-    switch (id) {
-    case Exclamation: return take('=') ? Not_Equal : id;
-    case Left_Angle: return take('=') ? Less_Or_Equal : id;
-    case Right_Angle: return take('=') ? Greater_Or_Equal : id;
-    case End_Of_File: Fatal_Error("Illegal character in input file, value is %02x.\n", static_cast<unsigned char>(c));
-    default: return id;
+    if (c == '"') {
+        scan_string(token.text);
+        return Token_Id::String_Literal;
     }
+    if (c == '/') {
+        if (take('/'))
+            skip_line_comment();
+        else if (take('*'))
+            skip_block_comment();
+        else
+            return Token_Id::Slash;
+        return std::nullopt;
+    }
+    if (c == '\0' || c == CONTROL_Z)
+        return std::nullopt;
+    Fatal_Error("Illegal character in input file, value is %02x.\n", static_cast<unsigned char>(c));
 }
 
 /// The end of a text: its unfinished last line and the four lines before that.
@@ -234,25 +285,19 @@ Token_Id scan_token(Token& token)
         note_token_start();
         const char* const start = scanner.position.next;
         const char c = *start;
-        if (is_digit(c) || (c == '.' && is_digit(start[1]))) {
-            token.number = scan_number();
-            return Token_Id::Float_Constant;
-        }
-        if (is_letter(c)) {
-            scan_word(token.text);
-            return Token_Id::Undeclared_Identifier;
-        }
+        const std::uint8_t kind = kind_of(c);
+        if (kind & LETTER)
+            return scan_word(token);
+        if (kind & DIGIT || (c == '.' && kind_of(start[1]) & DIGIT))
+            return scan_number(token);
         ++scanner.position.next;
-        if (c == '"') {
-            scan_string(token.text);
-            return Token_Id::String_Literal;
+        const unsigned char index = c;
+        if (const Token_Id id = PUNCTUATION[index]; id != Token_Id::End_Of_File) {
+            const Token_Id longer = WITH_EQUALS[index];
+            return longer != Token_Id::End_Of_File && take('=') ? longer : id;
         }
-        if (c == '/' && take('/'))
-            skip_line_comment();
-        else if (c == '/' && take('*'))
-            skip_block_comment();
-        else if (c != '\0' && c != CONTROL_Z)
-            return scan_punctuation(c);
+        if (const std::optional<Token_Id> id = scan_unusual(c, token))
+            return *id;
     }
     return Token_Id::End_Of_File;
 }
@@ -260,10 +305,13 @@ Token_Id scan_token(Token& token)
 bool skip_space()
 {
     const char* next = scanner.position.next;
-    for (; next != scanner.end && is_space(*next); ++next)
-        scanner.position.line += *next == '\n';
+    const char* const end = scanner.end;
+    int line = scanner.position.line;
+    for (std::uint8_t kind; next != end && (kind = kind_of(*next)) & SPACE; ++next)
+        line += kind & LINE_FEED;
     scanner.position.next = next;
-    return next != scanner.end;
+    scanner.position.line = line;
+    return next != end;
 }
 
 bool next_character_is(char c)
@@ -284,22 +332,17 @@ Decimal read_decimal(const char* begin, const char* end)
         return powers;
     }();
     std::int64_t digits = 0, scale = 1;
-    for (; next != last && is_digit(*next); ++next)
+    for (; next != last && kind_of(*next) & DIGIT; ++next)
         digits = 10 * digits + (*next - '0');
-    if (next != last && *next == '.' && next + 1 != last && is_digit(next[1])) {
+    if (next != last && *next == '.' && next + 1 != last && kind_of(next[1]) & DIGIT) {
         const char* const point = next;
-        for (++next; next != last && is_digit(*next); ++next)
+        for (++next; next != last && kind_of(*next) & DIGIT; ++next)
             digits = 10 * digits + (*next - '0');
         scale = POWERS_OF_TEN[static_cast<std::size_t>(next - point - 1)];
     }
-    if (next == end || !(is_digit(*next) || *next == '.' || lower_case(*next) == 'e'))
+    if (next == end || !(kind_of(*next) & NUMERAL))
         return {static_cast<double>(digits) / static_cast<double>(scale), next};
-
-    double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error == std::errc::result_out_of_range)
-        value = std::strtod(std::string(begin, stop).c_str(), nullptr); // infinity or zero
-    return {value, stop};
+    return read_long_decimal(begin, end);
 }
 
 Source_Location token_location()

@@ -20,32 +20,34 @@ struct Symbol_Tables {
     int top = GLOBAL_TABLE;
 } tables;
 
-/// FNV-1a
-std::uint32_t hash_of(std::string_view text)
+/// The slot that holds a name, or the empty one where it belongs. Two names seldom share a hash, so the text is
+/// nearly always compared only to confirm it.
+Owned<Name>& slot_for(std::string_view text, std::uint32_t hash)
 {
-    std::uint32_t hash = 2166136261U;
-    for (const unsigned char c : text)
-        hash = (hash ^ c) * 16777619U;
-    return hash;
-}
-
-/// The slot that holds a name, or the empty one where it belongs.
-Owned<Name>& slot_for(std::string_view text)
-{
-    for (std::size_t index = hash_of(text);; ++index) {
-        Owned<Name>& slot = tables.slots[index & (tables.slots.size() - 1)];
-        if (!slot || slot->text == text)
+    const std::size_t mask = tables.slots.size() - 1;
+    for (std::size_t index = hash;; ++index) {
+        Owned<Name>& slot = tables.slots[index & mask];
+        if (!slot || (slot->hash == hash && std::ranges::equal(slot->text, text)))
             return slot;
     }
 }
 
-void double_slots()
+[[gnu::noinline]] void double_slots()
 {
     for (Owned<Name>& name : std::exchange(tables.slots, Name_Slots(2 * tables.slots.size())))
         if (name) {
-            Owned<Name>& slot = slot_for(name->text);
+            Owned<Name>& slot = slot_for(name->text, name->hash);
             slot = std::move(name);
         }
+}
+
+[[gnu::noinline]] Name& add_name(Owned<Name>& slot, std::string_view text, std::uint32_t hash)
+{
+    slot = tracked_new<Name>("symbol name");
+    slot->text = text;
+    slot->hash = hash;
+    ++tables.name_count;
+    return *slot;
 }
 
 /// Just behind the entries that a name has in `table` and below it.
@@ -68,17 +70,12 @@ void Destroy_Symbol_Tables()
     tables = {};
 }
 
-Name& intern_name(std::string_view text)
+Name& intern_name(std::string_view text, std::uint32_t hash)
 {
     if (2 * tables.name_count >= tables.slots.size())
         double_slots();
-    Owned<Name>& slot = slot_for(text);
-    if (!slot) {
-        slot = tracked_new<Name>("symbol name");
-        slot->text = text;
-        ++tables.name_count;
-    }
-    return *slot;
+    Owned<Name>& slot = slot_for(text, hash);
+    return slot ? *slot : add_name(slot, text, hash);
 }
 
 void Push_Symbol_Table()

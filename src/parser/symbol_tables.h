@@ -5,6 +5,7 @@
 #include "core/owners.h"
 #include "parser/identifier_value.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,26 @@ struct Symbol_Entry {
     Shared<Identifier_Value> value;
 };
 
+/// FNV-1a, built up a character at a time, so that the scanner can work it out as it reads a word.
+constexpr std::uint32_t EMPTY_NAME_HASH = 2166136261U;
+
+constexpr std::uint32_t name_hash(std::uint32_t hash, char c)
+{
+    return (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+}
+
+constexpr std::uint32_t name_hash(std::string_view text)
+{
+    std::uint32_t hash = EMPTY_NAME_HASH;
+    for (const char c : text)
+        hash = name_hash(hash, c);
+    return hash;
+}
+
 /// Lives until the tables are destroyed.
 struct Name {
     std::string text;
+    std::uint32_t hash = 0;                                     ///< name_hash(text)
     Token_Id keyword = Token_Id::Undeclared_Identifier;         ///< of a reserved word
     Tracked_Vector<Symbol_Entry, "symbol table entry"> entries; ///< the last one hides the others
 };
@@ -29,7 +47,13 @@ struct Name {
 void Load_Reserved_Words();
 void Destroy_Symbol_Tables();
 
-Name& intern_name(std::string_view text);
+/// `hash` is name_hash(text).
+Name& intern_name(std::string_view text, std::uint32_t hash);
+
+inline Name& intern_name(std::string_view text)
+{
+    return intern_name(text, name_hash(text));
+}
 
 void Push_Symbol_Table();
 void Pop_Symbol_Table();

@@ -121,7 +121,7 @@ Token_Id read_identifier(Name& name, Lookup lookup)
 
 Token_Id look_up_word(Lookup lookup)
 {
-    Name& name = intern_name(tokenizer.token.text);
+    Name& name = intern_name(tokenizer.token.text, tokenizer.token.hash);
     tokenizer.name = &name;
     if (name.keyword == Token_Id::Function_Identifier)
         Fatal_Error("'%s' is a reserved word and cannot be used in a scene.", name.text.c_str());
@@ -256,7 +256,7 @@ Skipped_To skip_to_directive()
         if (id != Token_Id::Hash)
             count_token();
         if (after_hash && id == Token_Id::Undeclared_Identifier)
-            return {intern_name(tokenizer.token.text).keyword, after_hash};
+            return {intern_name(tokenizer.token.text, tokenizer.token.hash).keyword, after_hash};
         after_hash = id == Token_Id::Hash ? scan_position().next : nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include "parser/identifier_value.h"
 #include "parser/token_id.h"
 
+#include <cstdint>
 #include <string>
 
 namespace halcyra {
@@ -17,6 +18,7 @@ struct Token {
     Token_Id Function_Id = Token_Id::End_Of_File; ///< the token's own id, before that folding
     double number = 0;                            ///< of a Float_Constant or a Float_Identifier
     std::string text;                             ///< of an identifier or a String_Literal
+    std::uint32_t hash = 0;                       ///< name_hash(text) of an identifier
     Shared<Identifier_Value> value;               ///< of a declared identifier
 };
 
