@@ -5,8 +5,10 @@
 #include "parser/symbol_tables.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace halcyra {
@@ -81,6 +83,46 @@ constexpr auto KINDS = [] {
 constexpr std::uint8_t kind_of(char c)
 {
     return KINDS[static_cast<unsigned char>(c)];
+}
+
+constexpr std::ptrdiff_t EXACT_DIGITS = 15;
+
+constexpr auto POWERS_OF_TEN = [] {
+    std::array<std::int64_t, EXACT_DIGITS> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = 10 * powers[i - 1];
+    return powers;
+}();
+
+/// The number that eight digits make, each a byte, the first in the lowest one: pairs of digits are joined, then the
+/// four pairs with one multiplication each for the first and the last two.
+constexpr std::uint64_t eight_digits(std::uint64_t values)
+{
+    constexpr std::uint64_t PAIRS = 0x000000FF000000FF;
+    values = values * 10 + (values >> 8);
+    return ((values & PAIRS) * (100 + (1000000ULL << 32)) + ((values >> 16) & PAIRS) * (1 + (10000ULL << 32))) >> 32;
+}
+
+struct Digit_Run {
+    std::int64_t value;
+    std::ptrdiff_t count;
+};
+
+/// The digits, at most eight, that begin the eight characters from `next` on, all of them looked at together.
+Digit_Run leading_digits(const char* next)
+{
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, next, sizeof bytes);
+    // Nonzero in each byte that is no digit: its high half is not 3, or its low half is above 9.
+    const std::uint64_t others = ((bytes & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030)
+        | (((bytes & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
+    const int count = others ? std::countr_zero(others) / 8 : 8;
+    if (count == 0)
+        return {0, 0};
+    // Bytes after the digits may borrow from those above them, which the shift drops; the zeros that it brings in are
+    // leading zeros.
+    const auto value = static_cast<std::int64_t>(eight_digits((bytes - 0x3030303030303030) << (64 - 8 * count)));
+    return {value, count};
 }
 
 /// Beyond the digits that a double holds exactly, or with an exponent.
@@ -322,21 +364,21 @@ bool next_character_is(char c)
 Decimal read_decimal(const char* begin, const char* end)
 {
     // Few digits and their power of ten are both exact, so one division rounds as the general conversion would.
-    constexpr std::ptrdiff_t EXACT_DIGITS = 15;
     const char* const last = begin + std::min(end - begin, EXACT_DIGITS);
-    const char* next = begin;
-    static constexpr auto POWERS_OF_TEN = [] {
-        std::array<std::int64_t, EXACT_DIGITS> powers{1};
-        for (std::size_t i = 1; i < powers.size(); ++i)
-            powers[i] = 10 * powers[i - 1];
-        return powers;
-    }();
     std::int64_t digits = 0, scale = 1;
+    const char* next = begin;
     for (; next != last && kind_of(*next) & DIGIT; ++next)
         digits = 10 * digits + (*next - '0');
     if (next != last && *next == '.' && next + 1 != last && kind_of(next[1]) & DIGIT) {
-        const char* const point = next;
-        for (++next; next != last && kind_of(*next) & DIGIT; ++next)
+        const char* const point = next++;
+        if (std::endian::native == std::endian::little && end - next >= 8) {
+            const Digit_Run run = leading_digits(next);
+            if (run.count > last - next) // a digit at `last`: too many for the division
+                return read_long_decimal(begin, end);
+            digits = digits * POWERS_OF_TEN[static_cast<std::size_t>(run.count)] + run.value;
+            next += run.count;
+        }
+        for (; next != last && kind_of(*next) & DIGIT; ++next)
             digits = 10 * digits + (*next - '0');
         scale = POWERS_OF_TEN[static_cast<std::size_t>(next - point - 1)];
     }

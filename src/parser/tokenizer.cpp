@@ -37,6 +37,7 @@ struct Tokenizer {
     bool scene_ended = false;
 
     std::uint64_t token_count = 0;
+    int tokens_to_dot = TOKENS_PER_DOT; ///< a dot is shown at every TOKENS_PER_DOT-th token
     int dot_column = FIRST_DOT_COLUMN;
 } tokenizer;
 
@@ -69,8 +70,11 @@ void show_progress()
 
 void count_token()
 {
-    if (++tokenizer.token_count % TOKENS_PER_DOT == 0)
+    ++tokenizer.token_count;
+    if (--tokenizer.tokens_to_dot == 0) {
+        tokenizer.tokens_to_dot = TOKENS_PER_DOT;
         show_progress();
+    }
 }
 
 /// At the end of a file: true when reading goes on in the file that included it.

@@ -14,7 +14,7 @@ TEST(Scanner, ReadsADecimalAsTheCLibraryDoes)
     for (int i = 0; i < 20'000; ++i) {
         std::string text = std::to_string(generator()).substr(0, 1 + generator() % 19);
         text.insert(generator() % (text.size() + 1), 1, '.');
-        text += std::array{"", ",", ".5", "e-3", "e"}[generator() % 5];
+        text += std::array{"", ",", ".5", "e-3", "e", ":", "/9"}[generator() % 7];
 
         char* end = nullptr;
         const double expected = std::strtod(text.c_str(), &end);
