@@ -17,7 +17,14 @@ constexpr std::array<std::array<int, 4>, 6> BOX_FACES{
 /// A bit for each side that the point lies beyond.
 unsigned sides_beyond(const Vector& p)
 {
-    return (-p.x > p.z) | (p.x > p.z) << 1 | (-p.y > p.z) << 2 | (p.y > p.z) << 3;
+#if defined(__SSE2__)
+    // Both coordinates are compared at once.
+    const __m128d xy = _mm_set_pd(p.y, p.x), z = _mm_set1_pd(p.z);
+    const __m128d negated = _mm_xor_pd(xy, _mm_set1_pd(-0.0));
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(negated, z)) | _mm_movemask_pd(_mm_cmpgt_pd(xy, z)) << 2);
+#else
+    return (-p.x > p.z) | (-p.y > p.z) << 1 | (p.x > p.z) << 2 | (p.y > p.z) << 3;
+#endif
 }
 
 struct Convex_Polygon {
@@ -49,6 +56,19 @@ void include_point(Silhouette& silhouette, const Vector& point)
 {
     const double scale = point.z < EPSILON ? 0 : 1 / point.z;
     silhouette.include(point.x * scale, point.y * scale);
+}
+
+/// include_point for every corner, with x and y side by side.
+void include_corners(Silhouette& silhouette, const Hull& hull)
+{
+    Double_Pair low{silhouette.x.low, silhouette.y.low}, high{silhouette.x.high, silhouette.y.high};
+    for (const Vector& point : hull) {
+        const double scale = point.z < EPSILON ? 0 : 1 / point.z;
+        const Double_Pair seen = Double_Pair{point.x, point.y} * scale;
+        low = pair_min(low, seen);
+        high = pair_max(high, seen);
+    }
+    silhouette = {{low[0], high[0]}, {low[1], high[1]}};
 }
 
 void include_face(Silhouette& silhouette, const Hull& hull, std::span<const int> face)
@@ -98,8 +118,7 @@ std::optional<Silhouette> project_hull(const Hull& hull)
 
     Silhouette silhouette;
     if (some_beyond == 0)
-        for (const Vector& corner : hull)
-            include_point(silhouette, corner);
+        include_corners(silhouette, hull);
     else if (hull.size == TRIANGLE_FACE.size())
         include_face(silhouette, hull, TRIANGLE_FACE);
     else
