@@ -10,6 +10,9 @@
 #include "render/surface.h"
 #include "render/trace.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace halcyra {
 namespace {
 
@@ -33,12 +36,17 @@ float brightest_channel(const Colour& c)
     return std::max({c.red, c.green, c.blue});
 }
 
-/// A finish's reflection colours have no filter or transmit, so their light alone tells.
+/// A finish's reflection colours have no filter or transmit, so their light alone tells. A channel is black where its
+/// bits, but for the sign, are all 0; so the six channels are told at once.
 bool reflects(const Finish& finish)
 {
-    const auto is_black = [](const Colour& c) { return c.red == 0 && c.green == 0 && c.blue == 0; };
-    return finish.Reflection_Type == Reflection_Type::Fresnel || !is_black(finish.Reflection_Max)
-        || !is_black(finish.Reflection_Min);
+    const auto bits = [](const Colour& c) {
+        return std::bit_cast<std::uint32_t>(c.red) | std::bit_cast<std::uint32_t>(c.green)
+            | std::bit_cast<std::uint32_t>(c.blue);
+    };
+    const std::uint32_t SIGN = 0x8000'0000;
+    return finish.Reflection_Type == Reflection_Type::Fresnel
+        || ((bits(finish.Reflection_Max) | bits(finish.Reflection_Min)) & ~SIGN) != 0;
 }
 
 /// The share of unpolarised light that is reflected where it meets a medium of index `ior`.

@@ -176,6 +176,8 @@ TEST(Shading, ASurfaceOfOneColourSpawnsTheRaysThatItsTextureAsksFor)
         {"reflecting by its index", "pigment { rgb 1 } finish { reflection_type 1 } interior { ior 1.5 }", "",
          2 * pixels},
         {"reflecting, where nothing is reflected", "pigment { rgb 1 } finish { reflection 0.2 }", "+Q7", pixels},
+        {"reflecting none, of either sign", "pigment { rgb 1 } finish { reflection_max -0 reflection_min 0 }", "",
+         pixels},
     };
     for (const auto& [name, texture, switches, expected] : cases)
         EXPECT_EQ(rays(texture, switches), expected) << name;
