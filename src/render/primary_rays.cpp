@@ -21,6 +21,9 @@ struct Eye {
     Ray surroundings{{}, {}};
     bool surroundings_known = false;
 
+    /// A perspective camera without focal blur or a normal: its rays all start at its location, unbent.
+    bool plain_perspective = false;
+
     // For the round pictures
     double aspect = 1;
     Vector unit_right, unit_up, unit_direction;
@@ -135,13 +138,19 @@ void Init_Primary_Rays()
     eye.unit_right = normalised(camera.Right);
     eye.unit_up = normalised(camera.Up);
     eye.unit_direction = normalised(camera.Direction);
+    eye.plain_perspective = camera.Camera_Type == Projection::Perspective && !camera.has_focal_blur() && !camera.Normal;
 }
 
 std::optional<Ray> create_ray(double x, double y, int sample_index)
 {
     const Camera& camera = *frame.camera;
     const double width = run_state.picture.width, height = run_state.picture.height;
-    const auto sight = project(camera, {x / width - 0.5, (height - 1 - y) / height - 0.5});
+    const UV_Vect screen{x / width - 0.5, (height - 1 - y) / height - 0.5};
+    if (eye.plain_perspective) // what project and the rest make of it, the short way
+        return std::optional<Ray>(std::in_place, camera.Location,
+                                  normalised(camera.Direction + screen.u * camera.Right + screen.v * camera.Up),
+                                  find_camera_interiors(camera.Location));
+    const auto sight = project(camera, screen);
     if (!sight)
         return std::nullopt;
 
