@@ -50,7 +50,7 @@ Light_Path parallel_path(const Light_Source& light, const Vector& centre, const 
 /// A ray from a point to a light. It advances from surface to surface.
 class Shadow_Ray {
 public:
-    Shadow_Ray(const Light_Source& target, const Light_Path& path, const Ray& parent_ray, const Vector& point,
+    Shadow_Ray(const Light_Source& target, const Incident_Light& path, const Ray& parent_ray, const Vector& point,
                const Trace_Context& trace_context)
         : light(target), parent(parent_ray), start(point), context(trace_context), ray(point, path.direction, parent),
           remaining(path.distance)
@@ -291,7 +291,7 @@ bool needs_shadow_test(const Light_Source& light, const Trace_Context& context)
 Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
                           const Vector& point, const Trace_Context& context)
 {
-    Shadow_Ray shadow_ray(light, {unshadowed.direction, unshadowed.distance}, ray, point, context);
+    Shadow_Ray shadow_ray(light, unshadowed, ray, point, context);
     const bool sample_area = light.Area_Light && context.quality.has(QUALITY_AREA_LIGHTS);
     const Colour colour = sample_area ? Area_Sampler{light, unshadowed.colour, shadow_ray}.area_light_shadow()
                                       : shadow_ray.shadow_test_objects(unshadowed.colour);
