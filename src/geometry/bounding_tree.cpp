@@ -289,15 +289,27 @@ std::array<float, 3> upper_of(const BBox& box)
     return {box.Lower_Left.x + box.Lengths.x, box.Lower_Left.y + box.Lengths.y, box.Lower_Left.z + box.Lengths.z};
 }
 
-/// Splits a long run at one of a few planes across the longest axis of its box, the cheapest by the measure of
-/// cheapest_split, and moves the nodes whose centres lie before it to the front. Returns how many those are, if any
-/// split pays.
-std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
+/// The boxes of a run, roughly.
+Rough_Extent rough_extent_of(std::span<const BBox_Tree_Node> run)
 {
-    constexpr std::size_t SLICES = 32;
     Rough_Extent extent;
     for (const BBox_Tree_Node& node : run)
         extent.include(lower_of(node.BBox), upper_of(node.BBox));
+    return extent;
+}
+
+/// A split of a long run, and the rough extents of its two parts.
+struct Plane_Split {
+    std::size_t left_size;
+    Rough_Extent left, right;
+};
+
+/// Splits a long run, whose boxes span `extent`, at one of a few planes across the longest axis of that, the cheapest
+/// by the measure of cheapest_split, and moves the nodes whose centres lie before it to the front. None if no split
+/// pays.
+std::optional<Plane_Split> split_at_plane(std::span<BBox_Tree_Node> run, const Rough_Extent& extent)
+{
+    constexpr std::size_t SLICES = 32;
     const auto lengths = Vector{extent.upper[X], extent.upper[Y], extent.upper[Z]}
         - Vector{extent.lower[X], extent.lower[Y], extent.lower[Z]};
     const Component along = component(longest_axis({{}, lengths}));
@@ -321,15 +333,17 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
         slices[slice].include(lower_of(node.BBox), upper_of(node.BBox));
     }
     std::array<double, SLICES> tail_costs{};
-    Rough_Extent tail;
+    std::array<Rough_Extent, SLICES> tails;
     std::size_t tail_count = 0;
     for (std::size_t slice = SLICES; slice-- > 1;) {
-        tail.include(slices[slice]);
+        tails[slice] = slice + 1 < SLICES ? tails[slice + 1] : Rough_Extent{};
+        tails[slice].include(slices[slice]);
         tail_count += counts[slice];
-        tail_costs[slice] = tail.half_area() * static_cast<double>(tail_count);
+        tail_costs[slice] = tails[slice].half_area() * static_cast<double>(tail_count);
     }
 
-    std::optional<std::size_t> split, left_size;
+    std::optional<std::size_t> split;
+    Plane_Split chosen{};
     double least_cost = extent.half_area() * static_cast<double>(run.size() - SPLIT_OVERHEAD);
     Rough_Extent head;
     std::size_t head_count = 0;
@@ -340,20 +354,23 @@ std::optional<std::size_t> split_at_plane(std::span<BBox_Tree_Node> run)
         if (head_count > 0 && head_count < run.size() && cost < least_cost) {
             least_cost = cost;
             split = slice;
-            left_size = head_count;
+            chosen = {head_count, head, tails[slice]};
         }
     }
-    if (split)
-        std::partition(run.begin(), run.end(), [&](const BBox_Tree_Node& node) { return slice_of(node) < *split; });
-    return left_size;
+    if (!split)
+        return std::nullopt;
+    std::partition(run.begin(), run.end(), [&](const BBox_Tree_Node& node) { return slice_of(node) < *split; });
+    return chosen;
 }
 
-void group_run(std::span<BBox_Tree_Node> run, BBox_Node_List& tree, BBox_Node_List& next_level)
+/// Groups a run whose boxes span `extent`, which only a long run needs.
+void group_run(std::span<BBox_Tree_Node> run, BBox_Node_List& tree, BBox_Node_List& next_level,
+               const Rough_Extent& extent)
 {
     if (run.size() > SORTED_RUN)
-        if (const auto left_size = split_at_plane(run)) {
-            group_run(run.first(*left_size), tree, next_level);
-            group_run(run.subspan(*left_size), tree, next_level);
+        if (const auto split = split_at_plane(run, extent)) {
+            group_run(run.first(split->left_size), tree, next_level, split->left);
+            group_run(run.subspan(split->left_size), tree, next_level, split->right);
             return;
         }
     Grouping(run, tree, next_level).group();
@@ -368,7 +385,7 @@ std::size_t append_finite_nodes(BBox_Node_List level, BBox_Node_List& tree)
     }
     while (level.size() > 1) {
         BBox_Node_List parents;
-        group_run(level, tree, parents);
+        group_run(level, tree, parents, level.size() > SORTED_RUN ? rough_extent_of(level) : Rough_Extent{});
         level = std::move(parents);
     }
     return level.front().Index;
