@@ -4,8 +4,10 @@
 #include "support/matchers.h"
 #include "support/program.h"
 
+#include <cmath>
 #include <functional>
 #include <random>
+#include <ranges>
 
 namespace halcyra {
 namespace {
@@ -181,6 +183,44 @@ TEST(BoundingTree, HoldsEveryLeafOnceWithinTheBoxesOfAllItsParents)
             }
             EXPECT_EQ(std::ranges::count(seen, 1), count);
         }
+}
+
+TEST(BoundingTree, KeepsBoxesInARowInTheirOrderAlongIt)
+{
+    // Every split of boxes in a row falls across the row, so the leaves come in the row's order, child after child,
+    // however the boxes were given. The positions differ in the low bits of their centres only, change sign, span
+    // magnitudes, or are more than are grouped in order.
+    std::mt19937 generator(5);
+    const std::function<double(std::size_t)> rows[] = {
+        [](std::size_t i) { return 1 + static_cast<double>(i) / (1 << 20); },
+        [](std::size_t i) { return (static_cast<double>(i) - 500) * 3; },
+        [](std::size_t i) { return std::ldexp(1.0 + static_cast<double>(i % 7) / 8, static_cast<int>(i / 7)); },
+        [](std::size_t i) { return static_cast<double>(i) / 64; },
+    };
+    const std::size_t counts[] = {1'000, 1'000, 120, 40'000};
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        std::vector<double> positions;
+        for (std::size_t i = 0; i < counts[row]; ++i)
+            positions.push_back(rows[row](i));
+        std::ranges::shuffle(positions, generator);
+        std::vector<Extent> boxes;
+        for (const double x : positions)
+            boxes.push_back({{x, 0, 0}, {x, 1e-6, 1e-6}});
+        const BBox_Tree tree = tree_over(boxes);
+
+        std::vector<double> leaves;
+        std::vector<const BBox_Tree_Node*> pending{&tree.root()};
+        while (!pending.empty()) {
+            const BBox_Tree_Node& node = *pending.back();
+            pending.pop_back();
+            if (node.is_leaf())
+                leaves.push_back(positions[node.Index]);
+            for (const BBox_Tree_Node& child : std::views::reverse(tree.children(node)))
+                pending.push_back(&child);
+        }
+        EXPECT_EQ(leaves.size(), positions.size()) << row;
+        EXPECT_TRUE(std::ranges::is_sorted(leaves)) << row;
+    }
 }
 
 TEST(BoundingTree, ARayInAFaceMeetsTheBoxAndOneThatHasLeftItDoesNot)
