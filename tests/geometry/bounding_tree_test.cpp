@@ -78,6 +78,53 @@ TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
     EXPECT_LT(frame_statistics()[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
 }
 
+TEST(BoundingTree, QueuesBoxesTestedTwoAtATimeAsItDoesOneAtATime)
+{
+    // Boxes on a coarse grid meet rays along the axes at equal depths, and some of those rays run in their faces. A
+    // few infinite nodes stand among them.
+    std::mt19937 generator(4);
+    const auto whole = [&](unsigned limit) { return static_cast<double>(generator() % limit); };
+    const auto number = [&](unsigned limit) { return static_cast<double>(generator() % (4 * limit)) / 4; };
+    BBox_Node_List nodes;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        const Vector corner{whole(3), whole(3), whole(3)};
+        nodes.push_back({.BBox = make_bbox({corner, corner + Vector{1 + whole(2), 1 + whole(2), 1 + whole(2)}}),
+                         .Index = i,
+                         .Infinite = i % 13 == 5});
+    }
+    const Line lines[] = {
+        {{-10, 0, 0}, {1, 0, 0}}, {{0, 0, 10}, {0, -0.0, -1}}, {{5, -5, 0}, {-1, 1, 0}}, {{0, 0, 0}, {0.3, -0.5, 0.8}}};
+
+    const auto drained = [](Priority_Queue& queue) {
+        std::vector<std::pair<double, const BBox_Tree_Node*>> entries;
+        while (!queue.empty()) {
+            entries.emplace_back(queue.least_depth(), nullptr);
+            entries.back().second = &queue.take_nearest();
+        }
+        return entries;
+    };
+    for (int i = 0; i < 400; ++i) {
+        // Moved across its way by quarters, into the faces of boxes or between them.
+        const Line& line = lines[i % 4];
+        const Vector across = uniform_vector(1) - component_abs(line.Direction);
+        const Ray_Info ray =
+            init_ray_info({line.Initial + Vector{number(4), number(4), number(4)} * across, line.Direction});
+        const auto run = std::span(nodes).subspan(generator() % 30, 1 + generator() % 10);
+        const double limit = i % 5 == 0 ? number(4) : BOUND_HUGE;
+
+        clear_frame_statistics();
+        Priority_Queue apart;
+        enqueue_if_hit(apart, run, ray, limit);
+        const auto counts = frame_statistics();
+        clear_frame_statistics();
+        Priority_Queue paired;
+        enqueue_if_hit(paired, run, ray, Paired_Ray(ray), limit);
+        EXPECT_EQ(frame_statistics()[Counter::Bounding_Box_Tests], counts[Counter::Bounding_Box_Tests]);
+        EXPECT_EQ(frame_statistics()[Counter::Bounding_Box_Hits], counts[Counter::Bounding_Box_Hits]);
+        ASSERT_EQ(drained(paired), drained(apart)) << i;
+    }
+}
+
 TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
 {
     std::mt19937 generator(2);
@@ -226,10 +273,18 @@ TEST(BoundingTree, KeepsBoxesInARowInTheirOrderAlongIt)
 TEST(BoundingTree, ARayInAFaceMeetsTheBoxAndOneThatHasLeftItDoesNot)
 {
     const BBox_Tree tree = tree_over(unit_boxes_at({0}));
+    // Boxes side by side are tested together.
+    const BBox_Tree two = tree_over(unit_boxes_at({0, 3})), three = tree_over(unit_boxes_at({0, 3, 6}));
     for (const double zero : {0.0, -0.0}) {
         EXPECT_THAT(items_along(tree, {{0, 1, -5}, {zero, zero, 1}}), ElementsAre(0));
         EXPECT_THAT(items_along(tree, {{0, 1.001, -5}, {zero, zero, 1}}), IsEmpty());
         EXPECT_THAT(items_along(tree, {{0.5, 0.5, 1}, {zero, zero, 1}}), IsEmpty());
+        EXPECT_THAT(items_along(two, {{-5, 1, 0}, {1, zero, zero}}), ElementsAre(0, 1));
+        EXPECT_THAT(items_along(two, {{4, 1, 1}, {-1, zero, zero}}), ElementsAre(1, 0));
+        EXPECT_THAT(items_along(two, {{3, 1, -5}, {zero, zero, 1}}), ElementsAre(1));
+        EXPECT_THAT(items_along(two, {{-5, 1.001, 0}, {1, zero, zero}}), IsEmpty());
+        EXPECT_THAT(items_along(three, {{6.5, 0.5, 1}, {zero, zero, 1}}), IsEmpty());
+        EXPECT_THAT(items_along(three, {{10, 0, 0.5}, {-1, zero, zero}}), ElementsAre(2, 1, 0));
     }
     EXPECT_THAT(items_along(tree_over({{{0, 0, 0}, {1, 1, 0}}}), {{0.5, 0.5, -5}, {0, 0, 1}}), ElementsAre(0));
     EXPECT_THAT(items_along(tree_over({}), {{}, {0, 0, 1}}), IsEmpty());
