@@ -75,6 +75,55 @@ inline Ray_Info init_ray_info(const Line& line)
             std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
 }
 
+#if defined(__SSE2__)
+/// A ray prepared for slab tests of two boxes at once: the same numbers along each axis, in both lanes.
+struct Paired_Ray {
+    explicit Paired_Ray(const Ray_Info& ray)
+    {
+        for (const Axis axis : AXES) {
+            origin[axis] = Double_Pair{ray.Origin[axis], ray.Origin[axis]};
+            inverse[axis] = Double_Pair{ray.Inverse_Direction[axis], ray.Inverse_Direction[axis]};
+        }
+    }
+
+    std::array<Double_Pair, 3> origin, inverse;
+    Double_Pair huge{BOUND_HUGE, BOUND_HUGE}, least_entry{EPSILON, EPSILON}; ///< the bounds of every span
+};
+
+/// slab_span of two boxes, one in each lane, by the same steps, so that each span is the one slab_span gives.
+[[gnu::always_inline]] inline std::array<Double_Pair, 2> slab_spans(const BBox& first, const BBox& second,
+                                                                    const Paired_Ray& ray)
+{
+    // A box is six floats, the lower corner and then the lengths. Each lane takes the numbers of one box.
+    static_assert(sizeof(BBox) == 6 * sizeof(float));
+    const auto floats = [](const BBox& box, int from) {
+        return _mm_loadu_ps(reinterpret_cast<const float*>(&box) + from);
+    };
+    const __m128 corners_xy = _mm_unpacklo_ps(floats(first, 0), floats(second, 0));
+    const __m128 corner_z_length_x = _mm_unpackhi_ps(floats(first, 0), floats(second, 0));
+    const __m128 lengths_yz = _mm_unpackhi_ps(floats(first, 2), floats(second, 2));
+    const auto low = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(quad); };
+    const auto high = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(_mm_movehl_ps(quad, quad)); };
+
+    const auto along = [&](Axis axis, Double_Pair corners, Double_Pair lengths) {
+        const Double_Pair to_lower = corners - ray.origin[axis];
+        const Double_Pair lower = to_lower * ray.inverse[axis], upper = (to_lower + lengths) * ray.inverse[axis];
+        return std::array{pair_min(lower, upper), pair_max(upper, lower)};
+    };
+    const auto [entry_x, exit_x] = along(X, low(corners_xy), high(corner_z_length_x));
+    const auto [entry_y, exit_y] = along(Y, high(corners_xy), low(lengths_yz));
+    const auto [entry_z, exit_z] = along(Z, low(corner_z_length_x), high(lengths_yz));
+    return {pair_max(pair_max(pair_max(-ray.huge, entry_x), entry_y), entry_z),
+            pair_min(pair_min(pair_min(ray.huge, exit_x), exit_y), exit_z)};
+}
+
+#else
+/// Without pairs of lanes, boxes are tested one at a time.
+struct Paired_Ray {
+    explicit Paired_Ray(const Ray_Info&) {}
+};
+#endif
+
 struct Priority_Queue_Entry {
     double Depth;
     const BBox_Tree_Node* Node;
@@ -172,8 +221,8 @@ public:
     Priority_Queue_Entry pop() { return room[--size]; }
 
     /// Pushes the nodes whose boxes the ray meets no later than at `limit`.
-    template <class Nodes>
-    [[gnu::always_inline]] void push_if_hit(const Nodes& nodes, const Ray_Info& ray, double limit);
+    [[gnu::always_inline]] void push_if_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
+                                            const Paired_Ray& paired, double limit);
 
 private:
     void push(Priority_Queue_Entry entry)
@@ -235,75 +284,19 @@ template <class Nodes, class Take>
     count(Counter::Bounding_Box_Hits, hits);
 }
 
-/// Queues the nodes whose boxes the ray meets no later than at `limit`.
-template <class Queue, class Nodes>
-[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
+/// for_each_hit of adjacent nodes, which tests two boxes at a time where neither node is infinite.
+template <class Take>
+[[gnu::always_inline]] inline void for_each_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
+                                                [[maybe_unused]] const Paired_Ray& paired, double limit,
+                                                const Take& take)
 {
-    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
-}
-
-template <class Nodes>
-[[gnu::always_inline]] inline void Node_Stack::push_if_hit(const Nodes& nodes, const Ray_Info& ray, double limit)
-{
-    const std::size_t first = size;
-    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { push(entry); });
-    sort_from(first);
-}
-
 #if defined(__SSE2__)
-/// A ray prepared for slab tests of two boxes at once: the same numbers along each axis, in both lanes.
-struct Paired_Ray {
-    explicit Paired_Ray(const Ray_Info& ray)
-    {
-        for (const Axis axis : AXES) {
-            origin[axis] = Double_Pair{ray.Origin[axis], ray.Origin[axis]};
-            inverse[axis] = Double_Pair{ray.Inverse_Direction[axis], ray.Inverse_Direction[axis]};
-        }
-    }
-
-    std::array<Double_Pair, 3> origin, inverse;
-    Double_Pair huge{BOUND_HUGE, BOUND_HUGE}, least_entry{EPSILON, EPSILON}; ///< the bounds of every span
-};
-
-/// slab_span of two boxes, one in each lane, by the same steps, so that each span is the one slab_span gives.
-[[gnu::always_inline]] inline std::array<Double_Pair, 2> slab_spans(const BBox& first, const BBox& second,
-                                                                    const Paired_Ray& ray)
-{
-    // A box is six floats, the lower corner and then the lengths. Each lane takes the numbers of one box.
-    static_assert(sizeof(BBox) == 6 * sizeof(float));
-    const auto floats = [](const BBox& box, int from) {
-        return _mm_loadu_ps(reinterpret_cast<const float*>(&box) + from);
-    };
-    const __m128 corners_xy = _mm_unpacklo_ps(floats(first, 0), floats(second, 0));
-    const __m128 corner_z_length_x = _mm_unpackhi_ps(floats(first, 0), floats(second, 0));
-    const __m128 lengths_yz = _mm_unpackhi_ps(floats(first, 2), floats(second, 2));
-    const auto low = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(quad); };
-    const auto high = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(_mm_movehl_ps(quad, quad)); };
-
-    const auto along = [&](Axis axis, Double_Pair corners, Double_Pair lengths) {
-        const Double_Pair to_lower = corners - ray.origin[axis];
-        const Double_Pair lower = to_lower * ray.inverse[axis], upper = (to_lower + lengths) * ray.inverse[axis];
-        return std::array{pair_min(lower, upper), pair_max(upper, lower)};
-    };
-    const auto [entry_x, exit_x] = along(X, low(corners_xy), high(corner_z_length_x));
-    const auto [entry_y, exit_y] = along(Y, high(corners_xy), low(lengths_yz));
-    const auto [entry_z, exit_z] = along(Z, low(corner_z_length_x), high(lengths_yz));
-    return {pair_max(pair_max(pair_max(-ray.huge, entry_x), entry_y), entry_z),
-            pair_min(pair_min(pair_min(ray.huge, exit_x), exit_y), exit_z)};
-}
-
-/// enqueue_if_hit of adjacent nodes, which tests two boxes at a time where neither node is infinite.
-template <class Queue>
-[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, std::span<const BBox_Tree_Node> nodes,
-                                                  const Ray_Info& ray, const Paired_Ray& paired, double limit)
-{
     std::uint64_t tests = 0, hits = 0;
-    const auto insert = [&](Priority_Queue_Entry entry) { queue.insert(entry); };
     const Double_Pair most_exit{limit, limit};
     const BBox_Tree_Node* const end = nodes.data() + nodes.size();
     for (const BBox_Tree_Node* first = nodes.data(); first != end;) {
         if (first + 1 == end || first[0].Infinite | first[1].Infinite) {
-            take_if_hit(*first++, ray, limit, tests, hits, insert);
+            take_if_hit(*first++, ray, limit, tests, hits, take);
             continue;
         }
         tests += 2;
@@ -311,30 +304,43 @@ template <class Queue>
         const int met = _mm_movemask_pd(_mm_cmple_pd(pair_max(entry, paired.least_entry), pair_min(exit, most_exit)));
         if (met & 1) {
             ++hits;
-            insert({entry[0], first});
+            take(Priority_Queue_Entry{entry[0], first});
         }
         if (met & 2) {
             ++hits;
-            insert({entry[1], first + 1});
+            take(Priority_Queue_Entry{entry[1], first + 1});
         }
         first += 2;
     }
     count(Counter::Bounding_Box_Tests, tests);
     count(Counter::Bounding_Box_Hits, hits);
-}
 #else
-/// Without pairs of lanes, boxes are tested one at a time.
-struct Paired_Ray {
-    explicit Paired_Ray(const Ray_Info&) {}
-};
-
-template <class Queue>
-void enqueue_if_hit(Queue& queue, std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray, const Paired_Ray&,
-                    double limit)
-{
-    enqueue_if_hit(queue, nodes, ray, limit);
-}
+    for_each_hit(nodes, ray, limit, take);
 #endif
+}
+
+/// Queues the nodes whose boxes the ray meets no later than at `limit`.
+template <class Queue, class Nodes>
+[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
+{
+    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
+}
+
+/// The same for adjacent nodes, tested two at a time.
+template <class Queue>
+[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, std::span<const BBox_Tree_Node> nodes,
+                                                  const Ray_Info& ray, const Paired_Ray& paired, double limit)
+{
+    for_each_hit(nodes, ray, paired, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
+}
+
+[[gnu::always_inline]] inline void Node_Stack::push_if_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
+                                                           const Paired_Ray& paired, double limit)
+{
+    const std::size_t first = size;
+    for_each_hit(nodes, ray, paired, limit, [&](Priority_Queue_Entry entry) { push(entry); });
+    sort_from(first);
+}
 
 /// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
 /// call returns the limit from then on: the depth of the best hit so far, or the old limit to see every item.
@@ -366,14 +372,15 @@ void walk_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const
     if (tree.empty())
         return;
     const Ray_Info ray = init_ray_info(line);
+    const Paired_Ray paired(ray);
     Node_Stack stack;
-    stack.push_if_hit(std::span(&tree.root(), 1), ray, limit);
+    stack.push_if_hit(std::span(&tree.root(), 1), ray, paired, limit);
     while (!stack.empty()) {
         const auto [entry, node] = stack.pop();
         if (!(entry <= limit))
             continue;
         if (!node->is_leaf())
-            stack.push_if_hit(tree.children(*node), ray, limit);
+            stack.push_if_hit(tree.children(*node), ray, paired, limit);
         else if (limit = visit(node->Index, entry); limit == -std::numeric_limits<double>::infinity())
             return;
     }
