@@ -81,11 +81,14 @@ inline Colour rgb_power(const Colour& c, double exponent)
                        c.transmit);
 }
 
-/// Every channel brought into [0, 1]; NaN becomes 0.
-constexpr Colour Clip_Colour(const Colour& c)
+/// Every channel brought into [0, 1]; NaN becomes 0. The first four go together.
+inline Colour Clip_Colour(const Colour& c)
 {
+    using Lanes [[gnu::vector_size(4 * sizeof(float))]] = float;
+    const Lanes channels{c.red, c.green, c.blue, c.filter}, zeros{}, ones = zeros + 1;
+    const Lanes clipped = channels > zeros ? (ones < channels ? ones : channels) : zeros;
     const auto clip = [](float channel) { return channel > 0 ? std::min(channel, 1.0f) : 0.0f; };
-    return {clip(c.red), clip(c.green), clip(c.blue), clip(c.filter), clip(c.transmit)};
+    return {clipped[0], clipped[1], clipped[2], clipped[3], clip(c.transmit)};
 }
 
 } // namespace halcyra
