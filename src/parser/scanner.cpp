@@ -94,8 +94,9 @@ constexpr auto POWERS_OF_TEN = [] {
     return powers;
 }();
 
-/// The number that eight digits make, each a byte, the first in the lowest one: pairs of digits are joined, then the
-/// four pairs with one multiplication each for the first and the last two.
+/// The number that eight digits make, each a byte, the first in the lowest one. Each digit is joined to the next into
+/// a pair in one byte; two multiplications then weigh the four pairs by 10^6, 10^4, 100 and 1 and add them up, in the
+/// upper half.
 constexpr std::uint64_t eight_digits(std::uint64_t values)
 {
     constexpr std::uint64_t PAIRS = 0x000000FF000000FF;
