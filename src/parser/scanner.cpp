@@ -110,7 +110,7 @@ struct Digit_Run {
 };
 
 /// The digits, at most eight, that begin the eight characters from `next` on, all of them looked at together.
-Digit_Run leading_digits(const char* next)
+[[gnu::always_inline]] inline Digit_Run leading_digits(const char* next)
 {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, next, sizeof bytes);
@@ -190,10 +190,37 @@ void skip_block_comment()
     }
 }
 
+/// As read_decimal, built into the scanner.
+[[gnu::always_inline]] inline Decimal decimal_at(const char* begin, const char* end)
+{
+    // Few digits and their power of ten are both exact, so one division rounds as the general conversion would.
+    const char* const last = begin + std::min(end - begin, EXACT_DIGITS);
+    std::int64_t digits = 0, scale = 1;
+    const char* next = begin;
+    for (; next != last && kind_of(*next) & DIGIT; ++next)
+        digits = 10 * digits + (*next - '0');
+    if (next != last && *next == '.' && next + 1 != last && kind_of(next[1]) & DIGIT) {
+        const char* const point = next++;
+        if (std::endian::native == std::endian::little && end - next >= 8) {
+            const Digit_Run run = leading_digits(next);
+            if (run.count > last - next) // a digit at `last`: too many for the division
+                return read_long_decimal(begin, end);
+            digits = digits * POWERS_OF_TEN[static_cast<std::size_t>(run.count)] + run.value;
+            next += run.count;
+        }
+        for (; next != last && kind_of(*next) & DIGIT; ++next)
+            digits = 10 * digits + (*next - '0');
+        scale = POWERS_OF_TEN[static_cast<std::size_t>(next - point - 1)];
+    }
+    if (next == end || !(kind_of(*next) & NUMERAL))
+        return {static_cast<double>(digits) / static_cast<double>(scale), next};
+    return read_long_decimal(begin, end);
+}
+
 Token_Id scan_number(Token& token)
 {
     const char* const start = scanner.position.next;
-    const Decimal number = read_decimal(start, scanner.end);
+    const Decimal number = decimal_at(start, scanner.end);
     scanner.position.next = number.end;
 
     // An exponent without digits belongs to the number and means nothing.
@@ -364,28 +391,7 @@ bool next_character_is(char c)
 
 Decimal read_decimal(const char* begin, const char* end)
 {
-    // Few digits and their power of ten are both exact, so one division rounds as the general conversion would.
-    const char* const last = begin + std::min(end - begin, EXACT_DIGITS);
-    std::int64_t digits = 0, scale = 1;
-    const char* next = begin;
-    for (; next != last && kind_of(*next) & DIGIT; ++next)
-        digits = 10 * digits + (*next - '0');
-    if (next != last && *next == '.' && next + 1 != last && kind_of(next[1]) & DIGIT) {
-        const char* const point = next++;
-        if (std::endian::native == std::endian::little && end - next >= 8) {
-            const Digit_Run run = leading_digits(next);
-            if (run.count > last - next) // a digit at `last`: too many for the division
-                return read_long_decimal(begin, end);
-            digits = digits * POWERS_OF_TEN[static_cast<std::size_t>(run.count)] + run.value;
-            next += run.count;
-        }
-        for (; next != last && kind_of(*next) & DIGIT; ++next)
-            digits = 10 * digits + (*next - '0');
-        scale = POWERS_OF_TEN[static_cast<std::size_t>(next - point - 1)];
-    }
-    if (next == end || !(kind_of(*next) & NUMERAL))
-        return {static_cast<double>(digits) / static_cast<double>(scale), next};
-    return read_long_decimal(begin, end);
+    return decimal_at(begin, end);
 }
 
 Source_Location token_location()
