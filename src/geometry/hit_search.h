@@ -2,15 +2,18 @@
 
 #include "geometry/object.h"
 
+#include <array>
 #include <ranges>
 
 namespace halcyra {
 
-/// The search for the nearest hit of one ray, among objects that are handed to it one by one. The best hit stays on the
-/// stack that its object pushed it on, and lasts as long as the search does.
+/// The search for the nearest hit of one ray, among objects that are handed to it one by one. The best hit lasts as
+/// long as the search does: in a room of the search, or on the stack that its object pushed it on.
 class Hit_Search {
 public:
     explicit Hit_Search(const Ray& along, double before = BOUND_HUGE) : ray(along), limit(before) {}
+    Hit_Search(const Hit_Search&) = delete;
+    Hit_Search& operator=(const Hit_Search&) = delete;
 
     /// Keeps the object's nearest hit if that comes before the limit. Of equal depths the last one pushed wins, and a
     /// depth that is NaN never does. It is part of every loop over candidates, so it is built into each.
@@ -18,20 +21,31 @@ public:
     {
         if (&candidate == known_miss || !(candidate.Bound.empty() || Ray_In_Bound(ray, candidate.Bound)))
             return;
-        trial->Entries.clear();
-        if (!candidate.Methods->All_Intersections(candidate, ray, *trial))
-            return;
-
-        const Intersection* const earlier = hit;
-        for (Intersection& entry : std::views::reverse(trial->Entries))
-            if (entry.Depth < limit) {
-                limit = entry.Depth;
-                hit = &entry;
-            }
-        if (hit != earlier) {
-            object = &candidate;
+        if (candidate.Methods->Nearest_Intersection) {
+            Nearest_Hit nearest(limit, spare->hit);
+            if (!candidate.Methods->Nearest_Intersection(candidate, ray, nearest) || !nearest.kept())
+                return;
+            hit = &spare->hit;
+            spare = &rooms[spare == &rooms[0]];
+        } else {
+            if (!trial)
+                trial = open_istack();
+            trial->Entries.clear();
+            if (!candidate.Methods->All_Intersections(candidate, ray, *trial))
+                return;
+            const Intersection* const earlier = hit;
+            double nearest = limit;
+            for (Intersection& entry : std::views::reverse(trial->Entries))
+                if (entry.Depth < nearest) {
+                    nearest = entry.Depth;
+                    hit = &entry;
+                }
+            if (hit == earlier)
+                return;
             std::swap(trial, kept);
         }
+        limit = hit->Depth;
+        object = &candidate;
     }
 
     const Ray& ray;
@@ -41,7 +55,15 @@ public:
     const Object* known_miss = nullptr; ///< needs no test
 
 private:
-    Open_Istack trial = open_istack(), kept = open_istack();
+    /// Room for a hit, written only when a hit is kept there.
+    union Room {
+        Room() {}
+        Intersection hit;
+    };
+
+    std::array<Room, 2> rooms; ///< the best hit, and room for a better one
+    Room* spare = &rooms[0];
+    Open_Istack trial, kept; ///< for the kinds that report on a stack only, opened when one is met
 };
 
 } // namespace halcyra

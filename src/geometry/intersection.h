@@ -99,6 +99,51 @@ inline Open_Istack open_istack()
     return Open_Istack(stack);
 }
 
+/// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the
+/// nearest before the limit, and of equal depths the last. A hit that would not fit on a stack is counted as an
+/// overflow and never kept.
+class Nearest_Hit {
+public:
+    /// Writes the hit it keeps `into` a slot of the search.
+    Nearest_Hit(double before, Intersection& into)
+        : limit(before), room(scene_settings.max_intersections - 1), slot(into)
+    {
+    }
+
+    /// Whether a hit at this depth is the best so far. Takes the place on the stack that the hit would have taken.
+    bool takes(double depth)
+    {
+        if (taken >= room) {
+            count(Counter::Istack_Overflows);
+            return false;
+        }
+        ++taken;
+        return found ? depth <= slot.Depth : depth < limit;
+    }
+
+    /// Where a hit that `takes` is written.
+    Intersection& keep()
+    {
+        found = true;
+        return slot;
+    }
+
+    void push(const Intersection& entry)
+    {
+        if (takes(entry.Depth))
+            keep() = entry;
+    }
+
+    bool kept() const { return found; }
+
+private:
+    const double limit;
+    const int room; ///< the hits that a stack keeps
+    int taken = 0;
+    bool found = false;
+    Intersection& slot;
+};
+
 inline void destroy_istacks()
 {
     while (Istack_Free_List)

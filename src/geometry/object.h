@@ -66,6 +66,9 @@ using Weighted_Textures = Tracked_Vector<Weighted_Texture, "texture list">;
 struct Method_Table {
     /// Pushes every hit that lies in the kind's depth window and passes the clip list; true when there was one.
     bool (*All_Intersections)(const Object&, const Ray&, Istack&);
+    /// Hands the same hits to `nearest`, which keeps the one that the search for the nearest hit picks; true when
+    /// there was a hit. Null for a kind that reports on a stack only.
+    bool (*Nearest_Intersection)(const Object&, const Ray&, Nearest_Hit& nearest);
     /// Honours inversion, but not the clip list.
     bool (*Inside)(const Object&, const Vector& point);
     /// Of unit length, in world space.

@@ -18,7 +18,8 @@ double height_above(const Plane& plane, const Vector& point)
     return dot(plane.Normal_Vector, point) + plane.Distance;
 }
 
-bool All_Plane_Intersections(const Plane& plane, const Ray& ray, Istack& hits)
+template <class Hits>
+bool All_Plane_Intersections(const Plane& plane, const Ray& ray, Hits& hits)
 {
     count(plane_counters.tests);
     const Line local = to_object_space(ray, plane.Trans);
@@ -78,7 +79,8 @@ void Invert_Plane(Plane& plane)
 }
 
 constexpr Shape_Methods<Plane> PLANE_METHODS{
-    .All_Intersections = All_Plane_Intersections,
+    .All_Intersections = All_Plane_Intersections<Istack>,
+    .Nearest_Intersection = All_Plane_Intersections<Nearest_Hit>,
     .Inside = Inside_Plane,
     .Normal = Plane_Normal,
     .Translate = move_plane,

@@ -10,32 +10,38 @@
 namespace halcyra {
 
 /// Reports a hit unless the clip list of its object cuts it away. Shapes call it for every hit they find, and no call
-/// is made for it.
-[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Intersection& hit)
+/// is made for it. `Hits` is an Istack, or a Nearest_Hit where only the nearest hit is sought.
+template <class Hits>
+[[gnu::always_inline]] inline bool push_unless_clipped(Hits& hits, const Intersection& hit)
 {
     if (!hit.Object->Clip.empty() && !Point_In_Clip(hit.IPoint, hit.Object->Clip))
         return false;
-    push_istack(hits, hit);
+    if constexpr (std::is_same_v<Hits, Istack>)
+        push_istack(hits, hit);
+    else
+        hits.push(hit);
     return true;
 }
 
-/// The same for a hit that is no more than a depth along the ray.
-[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth)
+/// The same for a hit that is no more than a depth along the ray, with what its shape notes of it. Unless the clip
+/// list needs it, the point of a hit that is not kept is never worked out.
+template <class Hits, Hit_Record... Notes>
+requires(sizeof...(Notes) <= 1)
+    [[gnu::always_inline]] inline bool push_unless_clipped(Hits& hits, const Object& object, const Ray& ray,
+                                                           double depth, const Notes&... notes)
 {
-    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object});
-}
-
-/// The same with what the shape notes of the hit.
-template <Hit_Record Notes>
-[[gnu::always_inline]] inline bool push_unless_clipped(Istack& hits, const Object& object, const Ray& ray, double depth,
-                                                       const Notes& notes)
-{
-    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = notes});
+    if constexpr (!std::is_same_v<Hits, Istack>)
+        if (object.Clip.empty()) {
+            if (hits.takes(depth))
+                hits.keep() = {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}};
+            return true;
+        }
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}});
 }
 
 /// Reports the depths that lie in a window, in their order; true when any was reported.
-template <class Depths, class Window>
-bool push_depths(Istack& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
+template <class Hits, class Depths, class Window>
+bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
 {
     bool found = false;
     for (const double depth : depths)
@@ -125,12 +131,25 @@ void no_textures_of_parts(const Shape&, const Intersection&, Weighted_Textures&)
 {
 }
 
+/// An operation that a kind may leave out. Whether it was given is known to the compiler, which cannot always compare
+/// the address of a function with null.
+template <class Operation>
+struct Optional_Operation {
+    constexpr Optional_Operation() = default;
+    constexpr Optional_Operation(Operation function) : operation(function), given(true) {}
+
+    Operation operation = nullptr;
+    bool given = false;
+};
+
 /// The operations of a kind in terms of its own record. Copying and destroying are the compiler's.
 template <class Shape>
 struct Shape_Methods {
     using Record = Shape;
 
     bool (*All_Intersections)(const Shape&, const Ray&, Istack&);
+    /// The same, for a kind that can hand its hits to a Nearest_Hit one by one.
+    Optional_Operation<bool (*)(const Shape&, const Ray&, Nearest_Hit&)> Nearest_Intersection = {};
     bool (*Inside)(const Shape&, const Vector&);
     Vector (*Normal)(const Shape&, const Intersection&);
     UV_Vect (*UVCoord)(const Shape&, const Intersection&) = Default_UVCoord<Shape>;
@@ -152,6 +171,18 @@ Result on_shape(Header& object, Arguments... arguments)
     return Operation(static_cast<Record&>(object), arguments...);
 }
 
+/// Nearest_Intersection as an operation on an Object, or null for a kind that has none.
+template <const auto& METHODS>
+constexpr auto nearest_on_shape()
+{
+    using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
+    using Operation = bool (*)(const Object&, const Ray&, Nearest_Hit&);
+    if constexpr (METHODS.Nearest_Intersection.given)
+        return Operation{on_shape<Shape, METHODS.Nearest_Intersection.operation>};
+    else
+        return Operation{};
+}
+
 /// The Method_Table for a constant Shape_Methods.
 template <const auto& METHODS>
 constexpr Method_Table method_table()
@@ -159,6 +190,7 @@ constexpr Method_Table method_table()
     using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
     return {
         on_shape<Shape, METHODS.All_Intersections>,
+        nearest_on_shape<METHODS>(),
         on_shape<Shape, METHODS.Inside>,
         on_shape<Shape, METHODS.Normal>,
         on_shape<Shape, METHODS.UVCoord>,

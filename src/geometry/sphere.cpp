@@ -11,14 +11,16 @@ namespace {
 /// An ellipsoid applies it in its own space.
 constexpr Open_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
-bool All_Sphere_Intersections(const Sphere& sphere, const Ray& ray, Istack& hits)
+template <class Hits>
+bool All_Sphere_Intersections(const Sphere& sphere, const Ray& ray, Hits& hits)
 {
     const auto span = intersect_sphere(ray, sphere.Center, sqr(sphere.Radius));
     return span && sphere.Radius != 0
         && push_depths(hits, sphere, ray, std::array{span->entry, span->exit}, DEPTH_WINDOW);
 }
 
-bool All_Ellipsoid_Intersections(const Sphere& sphere, const Ray& ray, Istack& hits)
+template <class Hits>
+bool All_Ellipsoid_Intersections(const Sphere& sphere, const Ray& ray, Hits& hits)
 {
     const Unit_Line local = to_unit_object_space(ray, *sphere.Trans);
     const auto span = intersect_sphere(local, sphere.Center, sqr(sphere.Radius));
@@ -90,7 +92,8 @@ void Scale_Sphere(Sphere& sphere, const Vector& factors, const Transform& transf
 }
 
 constexpr Shape_Methods<Sphere> SPHERE_METHODS{
-    .All_Intersections = All_Sphere_Intersections,
+    .All_Intersections = All_Sphere_Intersections<Istack>,
+    .Nearest_Intersection = All_Sphere_Intersections<Nearest_Hit>,
     .Inside = Inside_Sphere,
     .Normal = Sphere_Normal,
     .UVCoord = Sphere_UVCoord,
@@ -102,7 +105,8 @@ constexpr Shape_Methods<Sphere> SPHERE_METHODS{
 };
 
 constexpr Shape_Methods<Sphere> ELLIPSOID_METHODS{
-    .All_Intersections = All_Ellipsoid_Intersections,
+    .All_Intersections = All_Ellipsoid_Intersections<Istack>,
+    .Nearest_Intersection = All_Ellipsoid_Intersections<Nearest_Hit>,
     .Inside = Inside_Sphere,
     .Normal = Ellipsoid_Normal,
     .UVCoord = Sphere_UVCoord,

@@ -1,9 +1,12 @@
 // The rays, points and boxes for which a shape has a rule of its own.
+#include "geometry/hit_search.h"
 #include "render/frame.h"
 #include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
 
+#include <cstring>
+#include <limits>
 #include <set>
 
 namespace halcyra {
@@ -260,6 +263,69 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
 
     frame.settings.max_intersections = 0;
     EXPECT_FALSE(Closest_Intersection(*object, ray));
+    frame.settings.max_intersections = saved;
+}
+
+/// What a search picks from the whole stack of an object's hits: the nearest before the limit, of equal depths the
+/// last pushed.
+std::optional<Intersection> nearest_on_stack(const Object& object, const Ray& ray, double limit)
+{
+    const auto stack = open_istack();
+    if (!object.Methods->All_Intersections(object, ray, *stack))
+        return std::nullopt;
+    std::optional<Intersection> nearest;
+    for (const Intersection& hit : stack->Entries)
+        if (hit.Depth < limit && (!nearest || hit.Depth <= nearest->Depth))
+            nearest = hit;
+    return nearest;
+}
+
+TEST(HitSearch, PicksTheHitThatTheStackOfAllHitsWould)
+{
+    const std::string statements[] = {
+        "sphere { 0, 1 }",
+        "sphere { 0, 1 scale <1, 2, 3> }",
+        "sphere { 0, 1 inverse }",
+        "sphere { 0, 1 clipped_by { plane { z, 0 } } }",
+        "plane { z, 0 }",
+        "plane { y, 0.25 rotate 30 * x }",
+        "plane { z, 0 clipped_by { sphere { 0, 0.5 } } }",
+        "box { <-1, -1, 0>, <1, 1, 0> }",
+        "union { sphere { 0, 1 } sphere { 0.5 * z, 1 } }",
+    };
+    const Line lines[] = {
+        {{0, 0.25, -5}, AHEAD}, {{0, 0, 0.5}, AHEAD}, {{0, 0.25, -5}, UP}, {{1, 0, -5}, AHEAD}, {{0, 0, 5}, -AHEAD},
+    };
+    const double limits[] = {std::numeric_limits<double>::infinity(), 4.5, 0.25};
+    const int saved = frame.settings.max_intersections;
+    for (const std::string& statement : statements) {
+        const auto object = object_from_text(statement);
+        for (const Line& line : lines)
+            for (const double limit : limits)
+                for (const int room : {64, 2, 1}) {
+                    frame.settings.max_intersections = room;
+                    const Ray ray(line.Initial, normalised(line.Direction));
+                    clear_frame_statistics();
+                    const auto expected = nearest_on_stack(*object, ray, limit);
+                    const Statistics expected_counts = frame_statistics();
+
+                    clear_frame_statistics();
+                    Hit_Search search(ray, limit);
+                    search.test(*object);
+                    const Statistics counts = frame_statistics();
+
+                    const auto where = testing::Message() << statement << " from " << line.Initial << " along "
+                                                          << line.Direction << " before " << limit << ", room " << room;
+                    EXPECT_EQ(counts.counters, expected_counts.counters) << where;
+                    EXPECT_EQ(counts.tests, expected_counts.tests) << where;
+                    ASSERT_EQ(search.hit != nullptr, expected.has_value()) << where;
+                    if (!expected)
+                        continue;
+                    EXPECT_EQ(std::memcmp(search.hit, &*expected, sizeof(Intersection)), 0) << where;
+                    EXPECT_EQ(search.limit, expected->Depth) << where;
+                    EXPECT_EQ(search.object, object.get()) << where;
+                }
+    }
     frame.settings.max_intersections = saved;
 }
 
