@@ -69,7 +69,8 @@ Extent corners(const Box& box)
     return {box.Corner1, box.Corner2};
 }
 
-bool All_Box_Intersections(const Box& box, const Ray& ray, Istack& hits)
+template <class Hits>
+bool All_Box_Intersections(const Box& box, const Ray& ray, Hits& hits)
 {
     count(box_counters.tests);
     const auto span = intersect_box(to_object_space(ray, box.Trans), corners(box));
@@ -129,7 +130,8 @@ void move_corners(Box& box, const Vector&, const Transform& transform)
 }
 
 constexpr Shape_Methods<Box> BOX_METHODS{
-    .All_Intersections = All_Box_Intersections,
+    .All_Intersections = All_Box_Intersections<Istack>,
+    .Nearest_Intersection = All_Box_Intersections<Nearest_Hit>,
     .Inside = Inside_Box,
     .Normal = Box_Normal,
     .UVCoord = Box_UVCoord,

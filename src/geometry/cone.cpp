@@ -52,7 +52,8 @@ void cross_side(const Cone& cone, const Line& line, const Cross& cross)
     }
 }
 
-bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Istack& hits)
+template <class Hits>
+bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Hits& hits)
 {
     if (cone.Flags.has(DEGENERATE_FLAG))
         return false;
@@ -111,7 +112,8 @@ void Compute_Cone_BBox(Cone& cone)
 }
 
 constexpr Shape_Methods<Cone> CONE_METHODS{
-    .All_Intersections = All_Cone_Intersections,
+    .All_Intersections = All_Cone_Intersections<Istack>,
+    .Nearest_Intersection = All_Cone_Intersections<Nearest_Hit>,
     .Inside = Inside_Cone,
     .Normal = Cone_Normal,
     .Transform = compose_transform<Compute_Cone_BBox>,

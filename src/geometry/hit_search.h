@@ -21,29 +21,15 @@ public:
     {
         if (&candidate == known_miss || !(candidate.Bound.empty() || Ray_In_Bound(ray, candidate.Bound)))
             return;
-        if (candidate.Methods->Nearest_Intersection) {
-            Nearest_Hit nearest(limit, spare->hit);
-            if (!candidate.Methods->Nearest_Intersection(candidate, ray, nearest) || !nearest.kept())
-                return;
-            hit = &spare->hit;
-            spare = &rooms[spare == &rooms[0]];
-        } else {
-            if (!trial)
-                trial = open_istack();
-            trial->Entries.clear();
-            if (!candidate.Methods->All_Intersections(candidate, ray, *trial))
-                return;
-            const Intersection* const earlier = hit;
-            double nearest = limit;
-            for (Intersection& entry : std::views::reverse(trial->Entries))
-                if (entry.Depth < nearest) {
-                    nearest = entry.Depth;
-                    hit = &entry;
-                }
-            if (hit == earlier)
-                return;
-            std::swap(trial, kept);
+        if (!candidate.Methods->Nearest_Intersection) {
+            test_on_stack(candidate);
+            return;
         }
+        Nearest_Hit nearest(limit, spare->hit);
+        if (!candidate.Methods->Nearest_Intersection(candidate, ray, nearest) || !nearest.kept())
+            return;
+        hit = &spare->hit;
+        spare = &rooms[spare == &rooms[0]];
         limit = hit->Depth;
         object = &candidate;
     }
@@ -55,6 +41,27 @@ public:
     const Object* known_miss = nullptr; ///< needs no test
 
 private:
+    /// The same for a kind that reports its hits on a stack only. Out of line, so that the common path stays short
+    /// wherever objects are tested.
+    [[gnu::noinline]] void test_on_stack(const Object& candidate)
+    {
+        if (!trial)
+            trial = open_istack();
+        trial->Entries.clear();
+        if (!candidate.Methods->All_Intersections(candidate, ray, *trial))
+            return;
+        const Intersection* const earlier = hit;
+        for (Intersection& entry : std::views::reverse(trial->Entries))
+            if (entry.Depth < limit) {
+                limit = entry.Depth;
+                hit = &entry;
+            }
+        if (hit != earlier) {
+            object = &candidate;
+            std::swap(trial, kept);
+        }
+    }
+
     /// Room for a hit, written only when a hit is kept there.
     union Room {
         Room() {}
