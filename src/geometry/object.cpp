@@ -100,7 +100,7 @@ bool Point_In_Clip(const Vector& point, const Object_List& clips)
     });
 }
 
-bool ray_meets_bounds(const Ray& ray, const Object_List& bounds)
+bool Ray_In_Bound(const Ray& ray, const Object_List& bounds)
 {
     return std::ranges::all_of(bounds, [&](const auto& bound) {
         count(Counter::Bounding_Object_Tests);

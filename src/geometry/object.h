@@ -151,14 +151,8 @@ bool Inside_Object(const Vector& point, const Object& object);
 
 bool Point_In_Clip(const Vector& point, const Object_List& clips);
 
-/// True when the ray hits, or starts inside, every one of a non-empty list of bounding objects.
-bool ray_meets_bounds(const Ray& ray, const Object_List& bounds);
-
-/// True when the ray hits, or starts inside, every bounding object. Most objects have none, and ask nothing more.
-inline bool Ray_In_Bound(const Ray& ray, const Object_List& bounds)
-{
-    return bounds.empty() || ray_meets_bounds(ray, bounds);
-}
+/// True when the ray hits, or starts inside, every bounding object.
+bool Ray_In_Bound(const Ray& ray, const Object_List& bounds);
 
 std::optional<Intersection> Closest_Intersection(const Object& object, const Ray& ray);
 

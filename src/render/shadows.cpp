@@ -88,7 +88,8 @@ public:
         const Object& cached = *light.Shadow_Cache;
         count(Counter::Shadow_Ray_Tests);
         const auto hits = open_istack();
-        if (!Ray_In_Bound(ray, cached.Bound) || !cached.Methods->All_Intersections(cached, ray, *hits))
+        if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound))
+            || !cached.Methods->All_Intersections(cached, ray, *hits))
             return pass_surfaces(colour, margin, spares_second_test(cached) ? &cached : nullptr);
         Colour left = colour;
         return blocked_by_cached_hits(*hits, left, margin) ? left : pass_surfaces(left, margin, nullptr);
@@ -170,21 +171,17 @@ private:
 
     void find_next_surface(Hit_Search& search) const
     {
-        if (!run_state.bounding)
-            return test_every_object(search);
+        if (!run_state.bounding) {
+            for (const auto& object : frame.objects)
+                if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
+                    search.test(*object);
+            return;
+        }
         count(Counter::Shadow_Ray_Tests);
         if (context.light_buffers && has_light_buffer(light))
             Intersect_Light_Tree(search, light);
         else
             Intersect_BBox_Tree(search);
-    }
-
-    /// Without a bounding tree; out of line, so that the search through the tree keeps its registers.
-    [[gnu::noinline]] void test_every_object(Hit_Search& search) const
-    {
-        for (const auto& object : frame.objects)
-            if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
-                search.test(*object);
     }
 
     const Light_Source& light;
