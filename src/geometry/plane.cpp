@@ -2,6 +2,8 @@
 
 #include "geometry/shape.h"
 
+#include <optional>
+
 namespace halcyra {
 namespace {
 
@@ -18,16 +20,23 @@ double height_above(const Plane& plane, const Vector& point)
     return dot(plane.Normal_Vector, point) + plane.Distance;
 }
 
+/// Where a line in the plane's own space crosses it; none where the line runs along it.
+std::optional<double> crossing_depth(const Plane& plane, const Line& local)
+{
+    const double climb = dot(plane.Normal_Vector, local.Direction);
+    if (std::abs(climb) < PARALLEL_TOLERANCE)
+        return std::nullopt;
+    return -height_above(plane, local.Initial) / climb;
+}
+
 template <class Hits>
 bool All_Plane_Intersections(const Plane& plane, const Ray& ray, Hits& hits)
 {
     count(plane_counters.tests);
-    const Line local = to_object_space(ray, plane.Trans);
-    const double climb = dot(plane.Normal_Vector, local.Direction);
-    if (std::abs(climb) < PARALLEL_TOLERANCE)
-        return false;
-    const double depth = -height_above(plane, local.Initial) / climb;
-    return counted(plane_counters.hits, DEPTH_WINDOW.contains(depth)) && push_unless_clipped(hits, plane, ray, depth);
+    const auto depth =
+        plane.Trans ? crossing_depth(plane, to_object_space(ray, *plane.Trans)) : crossing_depth(plane, ray);
+    return depth && counted(plane_counters.hits, DEPTH_WINDOW.contains(*depth))
+        && push_unless_clipped(hits, plane, ray, *depth);
 }
 
 bool Inside_Plane(const Plane& plane, const Vector& point)
