@@ -23,6 +23,14 @@ template <class Hits>
     return true;
 }
 
+/// A clipped object's hit for the search for the nearest hit, which is rare enough to be kept out of the shapes' way.
+template <Hit_Record... Notes>
+[[gnu::noinline, gnu::cold]] bool push_clipped(Nearest_Hit& hits, const Object& object, const Ray& ray, double depth,
+                                               const Notes&... notes)
+{
+    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}});
+}
+
 /// The same for a hit that is no more than a depth along the ray, with what its shape notes of it. Unless the clip
 /// list needs it, the point of a hit that is not kept is never worked out.
 template <class Hits, Hit_Record... Notes>
@@ -30,13 +38,16 @@ requires(sizeof...(Notes) <= 1)
     [[gnu::always_inline]] inline bool push_unless_clipped(Hits& hits, const Object& object, const Ray& ray,
                                                            double depth, const Notes&... notes)
 {
-    if constexpr (!std::is_same_v<Hits, Istack>)
-        if (object.Clip.empty()) {
-            if (hits.takes(depth))
-                hits.keep() = {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}};
-            return true;
-        }
-    return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}});
+    if constexpr (std::is_same_v<Hits, Istack>) {
+        return push_unless_clipped(hits,
+                                   {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}});
+    } else {
+        if (!object.Clip.empty())
+            return push_clipped(hits, object, ray, depth, notes...);
+        if (hits.takes(depth))
+            hits.keep() = {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}};
+        return true;
+    }
 }
 
 /// Reports the depths that lie in a window, in their order; true when any was reported.
