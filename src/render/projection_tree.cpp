@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <climits>
-#include <ranges>
+#include <optional>
 
 namespace halcyra {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::size_t PRUNED_TREES_SHARE = 12;
 
 /// Kept from ray to ray. A search is done with it before any object is tested.
 struct Working_Lists {
-    Tracked_Vector<std::uint32_t, "vista/light buffer node queue"> inner, leaves;
+    Tracked_Vector<std::uint32_t, "vista/light buffer node queue"> inner;
     Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< not yet under a node
 } Node_Queue;
 
@@ -122,33 +122,38 @@ template <class Take>
         take(static_cast<unsigned>(std::countr_zero(children)) / CHAR_BIT);
 }
 
-/// The leaves below a run of nodes whose rectangles meet an area. `take(node, child)` is called for each leaf that
-/// does. The tree is walked level by level, so that fetches from memory overlap.
-template <class Take>
-std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
-                                              Buffer_Counters counters, const Take& take)
+/// Makes room for `needed` inner nodes in the list, and as many again; returns the room. Out of line, so that its
+/// set-up stays out of every search.
+[[gnu::noinline, gnu::cold]] std::size_t enlarged_inner_list(std::size_t needed)
 {
-    auto &inner = Node_Queue.inner, &leaves = Node_Queue.leaves;
+    Node_Queue.inner.resize(2 * needed);
+    return Node_Queue.inner.size();
+}
+
+/// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area, in the order in which
+/// the tree is walked: level by level, so that fetches from memory overlap.
+template <class Take>
+[[gnu::always_inline]] inline void leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
+                                                  Buffer_Counters counters, const Take& take)
+{
+    auto& inner = Node_Queue.inner;
     const auto make_room = [&](std::size_t needed) {
-        if (needed > inner.size()) {
-            inner.resize(2 * needed);
-            leaves.resize(2 * needed);
-        }
-        return inner.size();
+        return needed > inner.size() ? enlarged_inner_list(needed) : inner.size();
     };
 
-    // The inner nodes below the top still to visit, and the leaves met. The room in the lists is kept at hand rather
-    // than asked of them at every node; it is sized as if the top were in the list of inner nodes too.
+    // The inner nodes below the top still to visit. The room in the list is kept at hand rather than asked of it at
+    // every node; it is sized as if the top were in the list too.
     std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = 0, leaf_count = 0, tests = 0;
     const Area_Lanes lanes(area);
-    const auto visit = [&](const Project_Tree_Node& node) {
-        if (top.size + inner_count + leaf_count + NODE_CAPACITY > room)
-            room = make_room(top.size + inner_count + leaf_count + NODE_CAPACITY);
+    const auto visit = [&](const Project_Tree_Node& node) __attribute__((always_inline))
+    {
+        if (top.size + inner_count + NODE_CAPACITY > room)
+            room = make_room(top.size + inner_count + NODE_CAPACITY);
         tests += node.size;
         const Children_Meeting children(node, lanes);
         for_each_child(children.leaves(node), [&](std::size_t child) {
+            ++leaf_count;
             take(node, child);
-            leaves[leaf_count++] = node.targets[child].index;
         });
         for_each_child(children.inner(node),
                        [&](std::size_t child) { inner[inner_count++] = node.targets[child].index; });
@@ -159,7 +164,6 @@ std::span<const std::uint32_t> leaves_meeting(const Node_List& nodes, Node_Run t
         visit(nodes[inner[visited]]);
     count(counters.tests, tests);
     count(counters.hits, inner_count + leaf_count);
-    return std::span(leaves).first(leaf_count);
 }
 
 Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
@@ -182,39 +186,54 @@ Node_Run top_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinat
     return top;
 }
 
-/// A priority queue of no more nodes than a search usually meets, kept on the stack. Its heap is that of every other
-/// queue, so nodes of equal depth come off it in the same order.
-class Few_Nodes_Queue {
+/// The room of the searches at one level of nesting, taken only by a search that meets more leaves than usual.
+class Shared_Room : Search_Room {
 public:
-    static constexpr std::size_t CAPACITY = 64;
-
-    bool empty() const { return size == 0; }
-    double least_depth() const { return room[0].Depth; }
-    void insert(Priority_Queue_Entry entry) { Depth_Heap::insert(room, size++, entry); }
-    const BBox_Tree_Node& take_nearest() { return Depth_Heap::take_nearest(room, --size); }
-
-private:
-    std::array<Priority_Queue_Entry, CAPACITY> room;
-    std::size_t size = 0;
+    std::span<Priority_Queue_Entry> with_room_for(std::size_t size)
+    {
+        if (size == room.size())
+            enlarge();
+        return room;
+    }
 };
 
-/// Tests the objects of the leaves whose boxes the ray meets, the nearest first, until the best hit comes before the
-/// rest. `Queue` must have room for them all.
-template <class Queue>
-[[gnu::always_inline]] inline void search_leaves(Hit_Search& search, std::span<const std::uint32_t> leaves)
-{
-    const auto scene_node = [](std::uint32_t index) -> const BBox_Tree_Node& { return scene_tree.Nodes[index]; };
-    Queue queue;
-    enqueue_if_hit(queue, std::views::transform(leaves, scene_node), init_ray_info(search.ray), search.limit);
-    while (!queue.empty() && queue.least_depth() <= search.limit)
-        search.test(scene_tree.object(queue.take_nearest()));
-}
+/// A priority queue of the leaves a search meets. As many as a search usually meets are kept on the stack; past them,
+/// all move to the shared room, as it would have grown had they been put there one by one. Its heap is that of every
+/// other queue, so nodes of equal depth come off it in the same order.
+class Leaf_Queue {
+public:
+    [[gnu::always_inline]] void insert(Priority_Queue_Entry entry)
+    {
+        if (size == room.size()) [[unlikely]]
+            enlarge();
+        Depth_Heap::insert(room, size++, entry);
+    }
 
-/// Kept apart, so that the usual search has the registers to itself.
-[[gnu::noinline]] void search_many_leaves(Hit_Search& search, std::span<const std::uint32_t> leaves)
-{
-    search_leaves<Priority_Queue>(search, leaves);
-}
+    /// Tests the objects of the leaves, the nearest first, until the best hit comes before the rest.
+    [[gnu::always_inline]] void search(Hit_Search& search) &&
+    {
+        // Local copies, which the tests cannot reach, so that they stay in registers.
+        const std::span<Priority_Queue_Entry> entries = room;
+        for (std::size_t left = size; left != 0 && entries[0].Depth <= search.limit;)
+            search.test(scene_tree.object(Depth_Heap::take_nearest(entries, --left)));
+    }
+
+private:
+    [[gnu::noinline]] void enlarge()
+    {
+        if (!shared) {
+            shared.emplace();
+            for (std::size_t i = 0; i < size; ++i)
+                shared->with_room_for(i)[i] = few[i];
+        }
+        room = shared->with_room_for(size);
+    }
+
+    std::array<Priority_Queue_Entry, 64> few;
+    std::span<Priority_Queue_Entry> room{few};
+    std::size_t size = 0;
+    std::optional<Shared_Room> shared;
+};
 
 } // namespace
 
@@ -265,12 +284,19 @@ Projection_Tree Projection_Tree_Builder::finish() &&
 void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                Buffer_Counters counters)
 {
-    const auto leaves =
-        leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters, [](const auto&...) {});
-    if (leaves.size() <= Few_Nodes_Queue::CAPACITY)
-        search_leaves<Few_Nodes_Queue>(search, leaves);
-    else
-        search_many_leaves(search, leaves);
+    // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
+    const Ray_Info ray = init_ray_info(search.ray);
+    const double limit = search.limit;
+    Leaf_Queue queue;
+    std::uint64_t tests = 0, hits = 0;
+    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters,
+                   [&](const Project_Tree_Node& node, std::size_t child) {
+                       take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
+                                   [&](Priority_Queue_Entry entry) { queue.insert(entry); });
+                   });
+    count(Counter::Bounding_Box_Tests, tests);
+    count(Counter::Bounding_Box_Hits, hits);
+    std::move(queue).search(search);
 }
 
 void Destroy_Node_Queue()

@@ -85,6 +85,18 @@ TEST(ProjectionTrees, FindTheNearestOfFewOrVeryManyObjectsOnOneLine)
     }
 }
 
+TEST(ProjectionTrees, FindTheNearestHitAmongVeryManyBoxesThatTheRayCrossesAndObjectsThatItMisses)
+{
+    // Balls beside the line of sight, in no order along it, whose boxes it crosses but whose surfaces it misses; every
+    // seventh lies on the line, in a colour of its own. The box entered first is seldom that of the nearest hit.
+    const std::string row = "#declare I = 0; #while (I < 200) #declare Off = 0.3 * min(mod(I, 7), 1);"
+                            " sphere { <Off, Off, mod(I * 37, 200) / 10>, 0.35"
+                            " pigment { rgb <mod(I, 2), mod(I, 5) / 4, mod(I, 3) / 2> } } #declare I = I + 1; #end";
+    const std::string scene = "camera { location -4 * z look_at 0 angle 10 } light_source { -40 * z rgb 1 }" + row;
+    for (const std::string buffer : {"UV", "UL"})
+        expect_same_picture(scene, "+MB0", buffer, buffer == "UV" ? "\nVista Buffer" : "\nLight Buffer");
+}
+
 TEST(VistaBuffer, RefusesASkewCameraAndStandsAsideForACurvedScreen)
 {
     expect_errors({{"camera { up <0.1, 1, 0> }" + CLUTTER, "Cannot use non-perpendicular camera vectors"}});
