@@ -18,8 +18,10 @@ void move_object(Object& object, const Transform& transform, const Move& move_sh
         move_object(*bound, transform, move_shape);
     for (const auto& clip : object.Clip)
         move_object(*clip, transform, move_shape);
-    if (object.Texture && !object.Flags.has(UV_FLAG))
+    if (object.Texture && !object.Flags.has(UV_FLAG)) {
+        Unshare_Textures(object.Texture);
         Transform_Textures(*object.Texture, transform);
+    }
     if (object.Interior)
         Transform_Interior(*object.Interior, transform);
     move_shape(object);

@@ -139,8 +139,10 @@ Owned<Object> Parse_Blob()
     std::ranges::reverse(components);
 
     Parse_Object_Modifiers(*blob);
-    if (blob->Texture)
+    if (blob->Texture) {
+        Unshare_Textures(blob->Texture);
         Post_Textures(*blob->Texture);
+    }
     Build_Blob_Elements(*blob, components);
     return blob;
 }

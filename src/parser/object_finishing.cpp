@@ -43,8 +43,28 @@ void inherit(Object& object, const Object& parent)
         object.Flags.set(NO_SHADOW_FLAG);
 }
 
-void finish_texture(Object& object)
+/// The last declared texture of one plain colour that an object wore unchanged, and the finished copy of it. Finishing
+/// such a texture again gives the same and warns of nothing, so the objects that wear it next share the copy.
+struct Worn_Texture {
+    Shared<Texture> declared;
+    Shared<Texture> finished;
+};
+Worn_Texture last_worn;
+
+/// `as_declared` tells that the object's own texture is still shared with its declaration, which must not change.
+void finish_texture(Object& object, bool as_declared)
 {
+    if (as_declared) {
+        if (object.Texture == last_worn.declared) {
+            object.Texture = last_worn.finished;
+            return;
+        }
+        Shared<Texture> declared = std::exchange(object.Texture, Copy_Textures(object.Texture));
+        Post_Textures(*object.Texture);
+        if (Is_Uniform_Texture(*declared))
+            last_worn = {std::move(declared), object.Texture};
+        return;
+    }
     if (!object.Texture && !object.Type.has(TEXTURED_OBJECT) && !object.Type.has(LIGHT_SOURCE_OBJECT))
         object.Texture = Copy_Textures(Default_Texture);
     if (object.Texture)
@@ -123,8 +143,12 @@ bool should_split(const Object& object)
 void share_recent_texture(Object& object)
 {
     constexpr int RECENT_OBJECTS = 8;
+    // Only a texture of one plain colour can look like another; the last object's very own is taken over as it is.
+    if (!object.Texture || !Is_Uniform_Texture(*object.Texture)
+        || (!frame.objects.empty() && frame.objects.back()->Texture == object.Texture))
+        return;
     for (const auto& other : frame.objects | std::views::reverse | std::views::take(RECENT_OBJECTS))
-        if (object.Texture && other->Texture && are_same_colour_and_finish(*object.Texture, *other->Texture)) {
+        if (other->Texture && are_same_colour_and_finish(*object.Texture, *other->Texture)) {
             object.Texture = other->Texture;
             return;
         }
@@ -135,16 +159,19 @@ void share_recent_texture(Object& object)
 void Post_Process_Object(Object& object, const Object* parent)
 {
     if (object.Type.has(LIGHTS_ONLY_OBJECT)) {
+        // Its children inherit the texture and finish it, so it must be a copy of its own.
+        Unshare_Textures(object.Texture);
         post_process_children(object);
         return;
     }
 
+    const bool texture_as_declared = object.Texture.users() > 1;
     Propagate_Light_Groups(object);
     if (parent)
         inherit(object, *parent);
     if (object.Interior)
         Prepare_Media(object.Interior->Media_List);
-    finish_texture(object);
+    finish_texture(object, texture_as_declared);
     for (const auto& texture : part_textures(object))
         Post_Textures(*texture);
     if (object.Type.has(LIGHT_SOURCE_OBJECT))
@@ -155,6 +182,11 @@ void Post_Process_Object(Object& object, const Object* parent)
         post_process_children(object);
     object.Flags.set(INFINITE_FLAG, is_infinite(object));
     object.Flags.set(OPAQUE_FLAG, is_opaque(object));
+}
+
+void Forget_Worn_Textures()
+{
+    last_worn = {};
 }
 
 void Trim_Bounds(Owned<Object> object)

@@ -96,10 +96,12 @@ void parse_quick_colour(Object& object)
 {
     const Colour colour = Parse_Colour();
     if (language_version() < 1.5 && object.Texture && object.Texture->is_plain()
-        && options.quality_flags.has(QUALITY_QUICK_COLOURS))
+        && options.quality_flags.has(QUALITY_QUICK_COLOURS)) {
+        Unshare_Textures(object.Texture);
         object.Texture->Layers.front().Pigment.Solid_Colour = colour;
-    else
+    } else {
         Scene_Warning(0, "Quick color belongs in texture. Color ignored.");
+    }
 }
 
 void parse_object_material(Object& object)
@@ -196,7 +198,7 @@ bool parse_modifier(Object& object)
     case Clipped_By: parse_clipped_by(object); break;
     case Texture:
         object.Type.set(TEXTURED_OBJECT);
-        layer_textures(object.Texture, parse_texture_block());
+        layer_textures(object.Texture, parse_object_texture_block());
         break;
     case Pigment:
     case Normal:

@@ -103,14 +103,29 @@ bool parse_material_item(Material& material)
     } else if (accept(Token_Id::Interior)) {
         Parse_Interior(material.Interior);
     } else if (const auto item = parse_transform_item()) {
-        if (material.Texture)
+        if (material.Texture) {
+            Unshare_Textures(material.Texture);
             Transform_Textures(*material.Texture, item->transform);
+        }
         if (material.Interior)
             Transform_Interior(*material.Interior, item->transform);
     } else {
         return false;
     }
     return true;
+}
+
+/// What follows the identifier or the start of a texture block; `has_content` tells that an identifier began it.
+Shared<Texture> parse_texture_items(Shared<Texture> texture, bool has_content)
+{
+    if (texture->is_plain())
+        while (const auto statement = parse_bare_identifier(texture->Layers.front())) {
+            Warn_Misplaced_Keyword(current_token().Id, *statement);
+            has_content = true;
+        }
+    while (parse_texture_item(*texture))
+        has_content = true;
+    return has_content ? std::move(texture) : parse_patterned_texture();
 }
 
 } // namespace
@@ -121,16 +136,25 @@ Shared<Texture> Parse_Texture()
     if (language_version() < FIRST_VERSION_OF_CURRENT_SYNTAX)
         return Parse_Old_Texture();
 
-    bool has_content = accept(Token_Id::Texture_Identifier);
-    const Shared<Texture> texture = Copy_Textures(has_content ? identifier_value<Shared<Texture>>() : Default_Texture);
-    if (texture->is_plain())
-        while (const auto statement = parse_bare_identifier(texture->Layers.front())) {
-            Warn_Misplaced_Keyword(current_token().Id, *statement);
-            has_content = true;
-        }
-    while (parse_texture_item(*texture))
-        has_content = true;
-    return has_content ? texture : parse_patterned_texture();
+    const bool named = accept(Token_Id::Texture_Identifier);
+    return parse_texture_items(Copy_Textures(named ? identifier_value<Shared<Texture>>() : Default_Texture), named);
+}
+
+Shared<Texture> parse_object_texture_block()
+{
+    expect_open_brace();
+    if (language_version() < FIRST_VERSION_OF_CURRENT_SYNTAX || !accept(Token_Id::Texture_Identifier)) {
+        Shared<Texture> texture = Parse_Texture();
+        expect_close_brace();
+        return texture;
+    }
+    Shared<Texture> declared = identifier_value<Shared<Texture>>();
+    if (peek_token() != Token_Id::Right_Brace) {
+        const Nesting_Guard guard;
+        declared = parse_texture_items(Copy_Textures(declared), true);
+    }
+    expect_close_brace();
+    return declared;
 }
 
 void Parse_Pigment(Pigment& pigment)
@@ -188,6 +212,7 @@ void parse_texture_shortcut(Shared<Texture>& texture)
 {
     if (!texture || !texture->is_plain())
         layer_textures(texture, Copy_Textures(Default_Texture));
+    Unshare_Textures(texture);
     while (parse_layer_part(texture->Layers.front())) {
     }
 }
@@ -201,6 +226,7 @@ void layer_textures(Shared<Texture>& texture, Shared<Texture> top)
             Fatal_Error("Cannot layer over a patterned texture.\n");
         if (!top->is_plain())
             Fatal_Error("Cannot layer a patterned texture over another.\n");
+        Unshare_Textures(top);
         top->Layers.insert(top->Layers.end(), texture->Layers.begin(), texture->Layers.end());
     }
     texture = std::move(top);

@@ -35,6 +35,10 @@ void parse_pigment_block(Pigment& pigment);
 void parse_normal_block(Owned<Tnormal>& tnormal);
 void Parse_Material(Material& material);
 
+/// The block of an object's `texture`. A declared texture that stands alone in it is given itself, shared with its
+/// declaration: it must be unshared before anything changes it.
+Shared<Texture> parse_object_texture_block();
+
 /// Reads the `pigment`, `normal` and `finish` blocks that follow into the top layer of an object's texture, which may
 /// be null as yet. The first of these keywords must still be unread.
 void parse_texture_shortcut(Shared<Texture>& texture);

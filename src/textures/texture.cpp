@@ -30,9 +30,7 @@ void post_texture_pattern(TPattern& pattern)
 /// Null unless the texture is one layer, the same everywhere.
 const Texture_Layer* uniform_layer(const Texture& texture)
 {
-    const auto& layers = texture.Layers;
-    return layers.size() == 1 && layers[0].Pigment.Type == Pattern_Type::Plain && !layers[0].Tnormal ? &layers[0]
-                                                                                                     : nullptr;
+    return Is_Uniform_Texture(texture) ? &texture.Layers[0] : nullptr;
 }
 
 } // namespace
@@ -47,6 +45,12 @@ Shared<Texture> Create_Texture()
 Shared<Texture> Copy_Textures(const Shared<Texture>& texture)
 {
     return texture ? tracked_share<Texture>("texture", *texture) : nullptr;
+}
+
+void Unshare_Textures(Shared<Texture>& texture)
+{
+    if (texture.users() > 1)
+        texture = Copy_Textures(texture);
 }
 
 void Transform_Textures(Texture& texture, const Transform& transform)
@@ -78,6 +82,12 @@ bool Test_Opacity(const Texture& texture)
         return !texture.Pattern->Flags.has(HAS_FILTER_FLAG);
     return std::ranges::any_of(texture.Layers,
                                [](const Texture_Layer& layer) { return !layer.Pigment.Flags.has(HAS_FILTER_FLAG); });
+}
+
+bool Is_Uniform_Texture(const Texture& texture)
+{
+    const auto& layers = texture.Layers;
+    return layers.size() == 1 && layers[0].Pigment.Type == Pattern_Type::Plain && !layers[0].Tnormal;
 }
 
 bool are_same_colour_and_finish(const Texture& a, const Texture& b)

@@ -30,6 +30,9 @@ Shared<Texture> Create_Texture();
 /// A copy that can be changed and moved on its own; null gives null.
 Shared<Texture> Copy_Textures(const Shared<Texture>& texture);
 
+/// Makes `texture` its holder's alone before it is changed: a texture that others use too is replaced by a copy.
+void Unshare_Textures(Shared<Texture>& texture);
+
 void Transform_Textures(Texture& texture, const Transform& transform);
 
 /// Finishes a parsed texture. Cheap when it is done again.
@@ -37,6 +40,9 @@ void Post_Textures(Texture& texture);
 
 /// True when a finished texture is known to let no light through anywhere.
 bool Test_Opacity(const Texture& texture);
+
+/// True for one layer of a plain pigment without a normal: finishing it warns of nothing.
+bool Is_Uniform_Texture(const Texture& texture);
 
 /// True for finished textures of one plain colour and one finish, which are both the same.
 bool are_same_colour_and_finish(const Texture& a, const Texture& b);

@@ -159,6 +159,47 @@ TEST(ObjectFinishing, ChildrenInheritWhatTheyLack)
     EXPECT_EQ(frame.light_sources.size(), 1U);
 }
 
+TEST(ObjectFinishing, WhatAnObjectDoesToADeclaredTextureStaysWithTheObject)
+{
+    const struct {
+        const char* statement;
+        Pattern_Type top_pigment;
+        std::size_t layers, warps;
+    } objects[] = {
+        {"sphere { 0, 1 texture { Checks } translate x }", Pattern_Type::Checker, 1, 1},
+        {"sphere { 0, 1 texture { Checks } }", Pattern_Type::Checker, 1, 0},
+        {"sphere { 0, 1 texture { Grey } texture { Checks } }", Pattern_Type::Checker, 2, 0},
+        {"sphere { 0, 1 texture { Checks } }", Pattern_Type::Checker, 1, 0},
+        {"sphere { 0, 1 texture { Grey } pigment { checker } }", Pattern_Type::Checker, 1, 0},
+        {"sphere { 0, 1 texture { Grey } }", Pattern_Type::Plain, 1, 0},
+        {"sphere { 0, 1 texture { Grey } }", Pattern_Type::Plain, 1, 0},
+        // A plain colour loses its warps when it is finished, which must happen to this copy too.
+        {"sphere { 0, 1 texture { Grey translate x finish { ambient 1 } } }", Pattern_Type::Plain, 1, 0},
+    };
+    std::string text = "#default { pigment { rgb 1 } }\n"
+                       "#declare Checks = texture { pigment { checker } }\n"
+                       "#declare Grey = texture { pigment { rgb 0.5 } }\n";
+    for (const auto& object : objects)
+        text += std::string(object.statement) + "\n";
+    const Parsed_Scene scene(text
+                             + "union { sphere { 0, 1 texture { Checks } } sphere { x, 1 } translate y }\n"
+                               "sphere { 0, 1 texture { Checks } }");
+
+    ASSERT_GT(frame.objects.size(), std::size(objects));
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        const Texture& texture = *frame.objects[i]->Texture;
+        ASSERT_EQ(texture.Layers.size(), objects[i].layers) << objects[i].statement;
+        const Pigment& pigment = texture.Layers.front().Pigment;
+        EXPECT_EQ(pigment.Type, objects[i].top_pigment) << objects[i].statement;
+        EXPECT_EQ(pigment.Warps.size(), objects[i].warps) << objects[i].statement;
+        if (pigment.Type == Pattern_Type::Plain) {
+            EXPECT_EQ(pigment.Solid_Colour, (Colour{0.5, 0.5, 0.5})) << objects[i].statement;
+        }
+    }
+    const Pigment& last = frame.objects.back()->Texture->Layers.front().Pigment;
+    EXPECT_EQ(last.Warps.size(), 0U) << "after a union that moved its child's texture";
+}
+
 TEST(ObjectFinishing, UnionsAreSplitUnlessAClipOrABoundHoldsThemTogether)
 {
     const std::string pair = "union { sphere { 0, 1 } sphere { x, 1 } ", bound = "bounded_by { box { -2, 2 } } }";
