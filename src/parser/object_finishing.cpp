@@ -43,27 +43,18 @@ void inherit(Object& object, const Object& parent)
         object.Flags.set(NO_SHADOW_FLAG);
 }
 
-/// The last declared texture of one plain colour that an object wore unchanged, and the finished copy of it. Finishing
-/// such a texture again gives the same and warns of nothing, so the objects that wear it next share the copy.
-struct Worn_Texture {
-    Shared<Texture> declared;
-    Shared<Texture> finished;
-};
-Worn_Texture last_worn;
-
 /// `as_declared` tells that the object's own texture is still shared with its declaration, which must not change.
+/// A declared plain colour that the last object of the frame wears already, finished, is worn as that object's: the
+/// look-alike that the sharing of recent textures would give it, without a copy made and freed first.
 void finish_texture(Object& object, bool as_declared)
 {
     if (as_declared) {
-        if (object.Texture == last_worn.declared) {
-            object.Texture = last_worn.finished;
+        if (!frame.objects.empty() && frame.objects.back()->Texture
+            && are_same_colour_and_finish(*object.Texture, *frame.objects.back()->Texture)) {
+            object.Texture = frame.objects.back()->Texture;
             return;
         }
-        Shared<Texture> declared = std::exchange(object.Texture, Copy_Textures(object.Texture));
-        Post_Textures(*object.Texture);
-        if (Is_Uniform_Texture(*declared))
-            last_worn = {std::move(declared), object.Texture};
-        return;
+        object.Texture = Copy_Textures(object.Texture);
     }
     if (!object.Texture && !object.Type.has(TEXTURED_OBJECT) && !object.Type.has(LIGHT_SOURCE_OBJECT))
         object.Texture = Copy_Textures(Default_Texture);
@@ -182,11 +173,6 @@ void Post_Process_Object(Object& object, const Object* parent)
         post_process_children(object);
     object.Flags.set(INFINITE_FLAG, is_infinite(object));
     object.Flags.set(OPAQUE_FLAG, is_opaque(object));
-}
-
-void Forget_Worn_Textures()
-{
-    last_worn = {};
 }
 
 void Trim_Bounds(Owned<Object> object)

@@ -8,9 +8,6 @@ namespace halcyra {
 /// Hands textures, interiors and flags down to children, fills in the defaults, and gives the frame its light sources.
 void Post_Process_Object(Object& object, const Object* parent = nullptr);
 
-/// Lets go of the textures kept for objects that wear a declared texture as it stands. Done when parsing ends.
-void Forget_Worn_Textures();
-
 /// Drops needless bounds, splits unions, and appends what results to the frame's objects.
 void Trim_Bounds(Owned<Object> object);
 

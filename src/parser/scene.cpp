@@ -162,7 +162,6 @@ void Parse_Scene_Statements()
 void End_Parse()
 {
     Close_Tokenizer();
-    Forget_Worn_Textures();
     Default_Texture = nullptr;
     Default_Camera = nullptr;
     Destroy_Light_Group_Table();

@@ -200,6 +200,24 @@ TEST(ObjectFinishing, WhatAnObjectDoesToADeclaredTextureStaysWithTheObject)
     EXPECT_EQ(last.Warps.size(), 0U) << "after a union that moved its child's texture";
 }
 
+TEST(ObjectFinishing, AFinishedTextureIsHeldByTheObjectsThatWearItAlone)
+{
+    // Whatever else kept a texture would keep its memory past the objects, and a declaration past its end.
+    const std::string grey = "#declare Grey = texture { pigment { rgb 0.5 } }\n",
+                      ball = "sphere { 0, 1 texture { Grey } }\n";
+    for (const std::string& text : {grey + ball + ball + "#undef Grey\n",
+                                    grey + ball + "#declare Grey = texture { pigment { rgb 0.25 } }\n" + ball,
+                                    "#default { texture { pigment { rgb 0.5 } } }\nsphere { 0, 1 }\n" + grey + ball,
+                                    grey + "union { " + ball + ball + "}\n" + ball + "#undef Grey\n"}) {
+        const Parsed_Scene scene(text);
+        for (const auto& object : frame.objects) {
+            const auto wearers = std::ranges::count_if(
+                frame.objects, [&](const auto& other) { return other->Texture == object->Texture; });
+            EXPECT_EQ(object->Texture.users(), static_cast<std::size_t>(wearers)) << text;
+        }
+    }
+}
+
 TEST(ObjectFinishing, UnionsAreSplitUnlessAClipOrABoundHoldsThemTogether)
 {
     const std::string pair = "union { sphere { 0, 1 } sphere { x, 1 } ", bound = "bounded_by { box { -2, 2 } } }";
