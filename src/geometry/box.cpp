@@ -132,6 +132,7 @@ void move_corners(Box& box, const Vector&, const Transform& transform)
 constexpr Shape_Methods<Box> BOX_METHODS{
     .All_Intersections = All_Box_Intersections<Istack>,
     .Nearest_Intersection = All_Box_Intersections<Nearest_Hit>,
+    .Hits_Between = All_Box_Intersections<Hit_Between>,
     .Inside = Inside_Box,
     .Normal = Box_Normal,
     .UVCoord = Box_UVCoord,

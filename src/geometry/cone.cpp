@@ -114,6 +114,7 @@ void Compute_Cone_BBox(Cone& cone)
 constexpr Shape_Methods<Cone> CONE_METHODS{
     .All_Intersections = All_Cone_Intersections<Istack>,
     .Nearest_Intersection = All_Cone_Intersections<Nearest_Hit>,
+    .Hits_Between = All_Cone_Intersections<Hit_Between>,
     .Inside = Inside_Cone,
     .Normal = Cone_Normal,
     .Transform = compose_transform<Compute_Cone_BBox>,

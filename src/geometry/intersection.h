@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/counters.h"
+#include "core/numbers.h"
 #include "core/owners.h"
 #include "core/scene_settings.h"
 #include "core/vector.h"
@@ -142,6 +143,34 @@ private:
     int taken = 0;
     bool found = false;
     Intersection& slot;
+};
+
+/// Takes the hits of one object as a stack would, and notes only whether one lies in a range of depths; no hit is
+/// kept. A hit that would not fit on a stack is counted as an overflow and never noted.
+class Hit_Between {
+public:
+    explicit Hit_Between(Open_Range depths) : range(depths), room(scene_settings.max_intersections - 1) {}
+
+    /// Takes the place on the stack that the hit would have taken.
+    void note(double depth)
+    {
+        if (taken >= room) {
+            count(Counter::Istack_Overflows);
+            return;
+        }
+        ++taken;
+        found |= range.contains(depth);
+    }
+
+    void push(const Intersection& entry) { note(entry.Depth); }
+
+    bool any() const { return found; }
+
+private:
+    const Open_Range range;
+    const int room; ///< the hits that a stack keeps
+    int taken = 0;
+    bool found = false;
 };
 
 inline void destroy_istacks()

@@ -69,6 +69,8 @@ struct Method_Table {
     /// Hands the same hits to `nearest`, which keeps the one that the search for the nearest hit picks; true when
     /// there was a hit. Null for a kind that reports on a stack only.
     bool (*Nearest_Intersection)(const Object&, const Ray&, Nearest_Hit& nearest);
+    /// Hands the same hits to `between`, which notes whether one lies in its range; null where Nearest_Intersection is.
+    bool (*Hits_Between)(const Object&, const Ray&, Hit_Between& between);
     /// Honours inversion, but not the clip list.
     bool (*Inside)(const Object&, const Vector& point);
     /// Of unit length, in world space.

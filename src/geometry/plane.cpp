@@ -90,6 +90,7 @@ void Invert_Plane(Plane& plane)
 constexpr Shape_Methods<Plane> PLANE_METHODS{
     .All_Intersections = All_Plane_Intersections<Istack>,
     .Nearest_Intersection = All_Plane_Intersections<Nearest_Hit>,
+    .Hits_Between = All_Plane_Intersections<Hit_Between>,
     .Inside = Inside_Plane,
     .Normal = Plane_Normal,
     .Translate = move_plane,

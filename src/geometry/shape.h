@@ -10,7 +10,8 @@
 namespace halcyra {
 
 /// Reports a hit unless the clip list of its object cuts it away. Shapes call it for every hit they find, and no call
-/// is made for it. `Hits` is an Istack, or a Nearest_Hit where only the nearest hit is sought.
+/// is made for it. `Hits` is an Istack, a Nearest_Hit where only the nearest hit is sought, or a Hit_Between where
+/// only whether there is one in a range counts.
 template <class Hits>
 [[gnu::always_inline]] inline bool push_unless_clipped(Hits& hits, const Intersection& hit)
 {
@@ -24,8 +25,8 @@ template <class Hits>
 }
 
 /// A clipped object's hit for the search for the nearest hit, which is rare enough to be kept out of the shapes' way.
-template <Hit_Record... Notes>
-[[gnu::noinline, gnu::cold]] bool push_clipped(Nearest_Hit& hits, const Object& object, const Ray& ray, double depth,
+template <class Hits, Hit_Record... Notes>
+[[gnu::noinline, gnu::cold]] bool push_clipped(Hits& hits, const Object& object, const Ray& ray, double depth,
                                                const Notes&... notes)
 {
     return push_unless_clipped(hits, {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}});
@@ -44,7 +45,9 @@ requires(sizeof...(Notes) <= 1)
     } else {
         if (!object.Clip.empty())
             return push_clipped(hits, object, ray, depth, notes...);
-        if (hits.takes(depth))
+        if constexpr (std::is_same_v<Hits, Hit_Between>)
+            hits.note(depth);
+        else if (hits.takes(depth))
             hits.keep() = {.Depth = depth, .IPoint = ray.at(depth), .Object = &object, .Notes = {notes...}};
         return true;
     }
@@ -52,12 +55,28 @@ requires(sizeof...(Notes) <= 1)
 
 /// Reports the depths that lie in a window, in their order; true when any was reported.
 template <class Hits, class Depths, class Window>
-bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
+[[gnu::always_inline]] inline bool report_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
+                                                 const Window& window)
 {
     bool found = false;
     for (const double depth : depths)
         found |= window.contains(depth) && push_unless_clipped(hits, object, ray, depth);
     return found;
+}
+
+template <class Hits, class Depths, class Window>
+bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
+{
+    return report_depths(hits, object, ray, depths, window);
+}
+
+/// The same, out of line: a test whether any hit lies in a range is mostly made of a ray that misses, and the shape's
+/// test of that ray then saves no registers for the loop.
+template <class Depths, class Window>
+[[gnu::noinline]] bool push_depths(Hit_Between& hits, const Object& object, const Ray& ray, const Depths& depths,
+                                   const Window& window)
+{
+    return report_depths(hits, object, ray, depths, window);
 }
 
 /// A line of unit direction in the space of a shape that may have no transform.
@@ -161,6 +180,8 @@ struct Shape_Methods {
     bool (*All_Intersections)(const Shape&, const Ray&, Istack&);
     /// The same, for a kind that can hand its hits to a Nearest_Hit one by one.
     Optional_Operation<bool (*)(const Shape&, const Ray&, Nearest_Hit&)> Nearest_Intersection = {};
+    /// The same, for the test whether any hit lies in a range. A kind gives both or neither.
+    Optional_Operation<bool (*)(const Shape&, const Ray&, Hit_Between&)> Hits_Between = {};
     bool (*Inside)(const Shape&, const Vector&);
     Vector (*Normal)(const Shape&, const Intersection&);
     UV_Vect (*UVCoord)(const Shape&, const Intersection&) = Default_UVCoord<Shape>;
@@ -182,14 +203,13 @@ Result on_shape(Header& object, Arguments... arguments)
     return Operation(static_cast<Record&>(object), arguments...);
 }
 
-/// Nearest_Intersection as an operation on an Object, or null for a kind that has none.
-template <const auto& METHODS>
-constexpr auto nearest_on_shape()
+/// An operation that a kind may leave out as an operation on an Object, or null for a kind that has none.
+template <class Shape, class Hits, const auto& OPTIONAL>
+constexpr auto optional_on_shape()
 {
-    using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
-    using Operation = bool (*)(const Object&, const Ray&, Nearest_Hit&);
-    if constexpr (METHODS.Nearest_Intersection.given)
-        return Operation{on_shape<Shape, METHODS.Nearest_Intersection.operation>};
+    using Operation = bool (*)(const Object&, const Ray&, Hits&);
+    if constexpr (OPTIONAL.given)
+        return Operation{on_shape<Shape, OPTIONAL.operation>};
     else
         return Operation{};
 }
@@ -201,7 +221,8 @@ constexpr Method_Table method_table()
     using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
     return {
         on_shape<Shape, METHODS.All_Intersections>,
-        nearest_on_shape<METHODS>(),
+        optional_on_shape<Shape, Nearest_Hit, METHODS.Nearest_Intersection>(),
+        optional_on_shape<Shape, Hit_Between, METHODS.Hits_Between>(),
         on_shape<Shape, METHODS.Inside>,
         on_shape<Shape, METHODS.Normal>,
         on_shape<Shape, METHODS.UVCoord>,

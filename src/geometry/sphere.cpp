@@ -94,6 +94,7 @@ void Scale_Sphere(Sphere& sphere, const Vector& factors, const Transform& transf
 constexpr Shape_Methods<Sphere> SPHERE_METHODS{
     .All_Intersections = All_Sphere_Intersections<Istack>,
     .Nearest_Intersection = All_Sphere_Intersections<Nearest_Hit>,
+    .Hits_Between = All_Sphere_Intersections<Hit_Between>,
     .Inside = Inside_Sphere,
     .Normal = Sphere_Normal,
     .UVCoord = Sphere_UVCoord,
@@ -107,6 +108,7 @@ constexpr Shape_Methods<Sphere> SPHERE_METHODS{
 constexpr Shape_Methods<Sphere> ELLIPSOID_METHODS{
     .All_Intersections = All_Ellipsoid_Intersections<Istack>,
     .Nearest_Intersection = All_Ellipsoid_Intersections<Nearest_Hit>,
+    .Hits_Between = All_Ellipsoid_Intersections<Hit_Between>,
     .Inside = Inside_Sphere,
     .Normal = Ellipsoid_Normal,
     .UVCoord = Sphere_UVCoord,

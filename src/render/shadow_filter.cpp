@@ -70,7 +70,7 @@ Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colou
                           const Trace_Context& context)
 {
     const Object& object = *hit.Object;
-    if (object.Flags.has(OPAQUE_FLAG) || !object.Interior)
+    if (stops_all_light(object))
         return {};
     const Colour filter = surface_filter(hit, ray, light, context);
     if (transparency(filter) < NEGLIGIBLE_SHARE)

@@ -7,6 +7,12 @@
 
 namespace halcyra {
 
+/// Whether a hit on the object, wherever it lies, leaves nothing of a light.
+inline bool stops_all_light(const Object& object)
+{
+    return object.Flags.has(OPAQUE_FLAG) || !object.Interior;
+}
+
 /// What is left of the light's `colour` behind the hit. The ray enters or leaves the object's interior.
 Colour filter_through_hit(const Intersection& hit, Ray& ray, const Colour& colour, const Light_Source& light,
                           const Trace_Context& context);

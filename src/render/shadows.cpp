@@ -70,8 +70,8 @@ public:
         remaining = path.distance;
     }
 
-    /// What the objects on the way leave of `colour`.
-    Colour shadow_test_objects(const Colour& colour)
+    /// What the objects on the way leave of `colour`. Built into its callers: it is made for nearly every lit point.
+    [[gnu::always_inline]] Colour shadow_test_objects(const Colour& colour)
     {
         double margin = 0; // nothing this near to the light blocks it
         if (light.Projected_Through) {
@@ -87,10 +87,14 @@ public:
 
         const Object& cached = *light.Shadow_Cache;
         count(Counter::Shadow_Ray_Tests);
+        const Object* const spared = spares_second_test(cached) ? &cached : nullptr;
+        if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound)))
+            return pass_surfaces(colour, margin, spared);
+        if (cached.Methods->Hits_Between && stops_all_light(cached))
+            return shadow_of_opaque_cached(cached, colour, margin, spared);
         const auto hits = open_istack();
-        if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound))
-            || !cached.Methods->All_Intersections(cached, ray, *hits))
-            return pass_surfaces(colour, margin, spares_second_test(cached) ? &cached : nullptr);
+        if (!cached.Methods->All_Intersections(cached, ray, *hits))
+            return pass_surfaces(colour, margin, spared);
         Colour left = colour;
         return blocked_by_cached_hits(*hits, left, margin) ? left : pass_surfaces(left, margin, nullptr);
     }
@@ -120,6 +124,19 @@ private:
                 return true;
         }
         return false;
+    }
+
+    /// For a cached object that is itself every hit it reports, and lets no light through, any hit between the ends
+    /// blocks, and which one it is does not matter.
+    Colour shadow_of_opaque_cached(const Object& cached, const Colour& colour, double margin, const Object* spared)
+    {
+        Hit_Between between({SHADOW_TOLERANCE, depth_before_light(margin)});
+        if (!cached.Methods->Hits_Between(cached, ray, between))
+            return pass_surfaces(colour, margin, spared);
+        if (!between.any())
+            return pass_surfaces(colour, margin, nullptr);
+        count(Counter::Shadow_Ray_Hits);
+        return {};
     }
 
     /// A surface that the light lies on would otherwise block it, or not, as rounding falls.

@@ -266,47 +266,56 @@ TEST(Istack, KeepsOneHitFewerThanMaxIntersectionsAndAsksTheLastChildFirst)
     frame.settings.max_intersections = saved;
 }
 
-/// What a search picks from the whole stack of an object's hits: the nearest before the limit, of equal depths the
-/// last pushed.
-std::optional<Intersection> nearest_on_stack(const Object& object, const Ray& ray, double limit)
+constexpr double NO_FLOOR = -std::numeric_limits<double>::infinity();
+
+/// What an object reports on a stack, and what a search picks from that stack: the nearest hit before the limit and
+/// past the floor, of equal depths the last pushed.
+struct Stack_Answer {
+    bool reported = false;
+    std::optional<Intersection> nearest;
+};
+
+Stack_Answer nearest_on_stack(const Object& object, const Ray& ray, double limit, double floor = NO_FLOOR)
 {
     const auto stack = open_istack();
-    if (!object.Methods->All_Intersections(object, ray, *stack))
-        return std::nullopt;
-    std::optional<Intersection> nearest;
+    Stack_Answer answer{object.Methods->All_Intersections(object, ray, *stack), std::nullopt};
+    if (!answer.reported)
+        return answer;
     for (const Intersection& hit : stack->Entries)
-        if (hit.Depth < limit && (!nearest || hit.Depth <= nearest->Depth))
-            nearest = hit;
-    return nearest;
+        if (Open_Range{floor, limit}.contains(hit.Depth) && (!answer.nearest || hit.Depth <= answer.nearest->Depth))
+            answer.nearest = hit;
+    return answer;
 }
+
+const std::string SEARCHED_STATEMENTS[] = {
+    "sphere { 0, 1 }",
+    "sphere { 0, 1 scale <1, 2, 3> }",
+    "sphere { 0, 1 inverse }",
+    "sphere { 0, 1 clipped_by { plane { z, 0 } } }",
+    "plane { z, 0 }",
+    "plane { y, 0.25 rotate 30 * x }",
+    "plane { z, 0 clipped_by { sphere { 0, 0.5 } } }",
+    "box { <-1, -1, 0>, <1, 1, 0> }",
+    "union { sphere { 0, 1 } sphere { 0.5 * z, 1 } }",
+};
+
+const Line SEARCHED_LINES[] = {
+    {{0, 0.25, -5}, AHEAD}, {{0, 0, 0.5}, AHEAD}, {{0, 0.25, -5}, UP}, {{1, 0, -5}, AHEAD}, {{0, 0, 5}, -AHEAD},
+};
 
 TEST(HitSearch, PicksTheHitThatTheStackOfAllHitsWould)
 {
-    const std::string statements[] = {
-        "sphere { 0, 1 }",
-        "sphere { 0, 1 scale <1, 2, 3> }",
-        "sphere { 0, 1 inverse }",
-        "sphere { 0, 1 clipped_by { plane { z, 0 } } }",
-        "plane { z, 0 }",
-        "plane { y, 0.25 rotate 30 * x }",
-        "plane { z, 0 clipped_by { sphere { 0, 0.5 } } }",
-        "box { <-1, -1, 0>, <1, 1, 0> }",
-        "union { sphere { 0, 1 } sphere { 0.5 * z, 1 } }",
-    };
-    const Line lines[] = {
-        {{0, 0.25, -5}, AHEAD}, {{0, 0, 0.5}, AHEAD}, {{0, 0.25, -5}, UP}, {{1, 0, -5}, AHEAD}, {{0, 0, 5}, -AHEAD},
-    };
     const double limits[] = {std::numeric_limits<double>::infinity(), 4.5, 0.25};
     const int saved = frame.settings.max_intersections;
-    for (const std::string& statement : statements) {
+    for (const std::string& statement : SEARCHED_STATEMENTS) {
         const auto object = object_from_text(statement);
-        for (const Line& line : lines)
+        for (const Line& line : SEARCHED_LINES)
             for (const double limit : limits)
                 for (const int room : {64, 2, 1}) {
                     frame.settings.max_intersections = room;
                     const Ray ray(line.Initial, normalised(line.Direction));
                     clear_frame_statistics();
-                    const auto expected = nearest_on_stack(*object, ray, limit);
+                    const auto expected = nearest_on_stack(*object, ray, limit).nearest;
                     const Statistics expected_counts = frame_statistics();
 
                     clear_frame_statistics();
@@ -324,6 +333,52 @@ TEST(HitSearch, PicksTheHitThatTheStackOfAllHitsWould)
                     EXPECT_EQ(std::memcmp(search.hit, &*expected, sizeof(Intersection)), 0) << where;
                     EXPECT_EQ(search.limit, expected->Depth) << where;
                     EXPECT_EQ(search.object, object.get()) << where;
+                }
+    }
+    frame.settings.max_intersections = saved;
+}
+
+/// Whether any hit lies in a range, as the stack of all hits would tell: the shape is tested and counted alike, and it
+/// reports the same whether a hit lies in the range or none.
+TEST(HitBetween, FindsAHitInTheRangeExactlyWhenTheStackOfAllHitsHoldsOne)
+{
+    const std::pair<double, double> ranges[] = {
+        {1e-3, std::numeric_limits<double>::infinity()},
+        {1e-3, 4.5},
+        {4.5, std::numeric_limits<double>::infinity()},
+        {4.5, 4.5},
+        {-1, 0.25},
+        {5, 6},
+        {6, 6.5},
+    };
+    const int saved = frame.settings.max_intersections;
+    for (const std::string& statement : SEARCHED_STATEMENTS) {
+        const auto object = object_from_text(statement);
+        ASSERT_EQ(object->Methods->Hits_Between != nullptr, object->Methods->Nearest_Intersection != nullptr)
+            << statement;
+        if (!object->Methods->Hits_Between)
+            continue;
+        for (const Line& line : SEARCHED_LINES)
+            for (const auto& [floor, limit] : ranges)
+                for (const int room : {64, 2, 1}) {
+                    frame.settings.max_intersections = room;
+                    const Ray ray(line.Initial, normalised(line.Direction));
+                    clear_frame_statistics();
+                    const Stack_Answer expected = nearest_on_stack(*object, ray, limit, floor);
+                    const Statistics expected_counts = frame_statistics();
+
+                    clear_frame_statistics();
+                    Hit_Between between({floor, limit});
+                    const bool reported = object->Methods->Hits_Between(*object, ray, between);
+                    const Statistics counts = frame_statistics();
+
+                    const auto where = testing::Message()
+                        << statement << " from " << line.Initial << " along " << line.Direction << " past " << floor
+                        << " before " << limit << ", room " << room;
+                    EXPECT_EQ(counts.counters, expected_counts.counters) << where;
+                    EXPECT_EQ(counts.tests, expected_counts.tests) << where;
+                    EXPECT_EQ(reported, expected.reported) << where;
+                    EXPECT_EQ(between.any(), expected.nearest.has_value()) << where;
                 }
     }
     frame.settings.max_intersections = saved;
