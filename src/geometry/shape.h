@@ -70,11 +70,12 @@ bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths&
     return report_depths(hits, object, ray, depths, window);
 }
 
-/// The same, out of line: a test whether any hit lies in a range is mostly made of a ray that misses, and the shape's
-/// test of that ray then saves no registers for the loop.
-template <class Depths, class Window>
-[[gnu::noinline]] bool push_depths(Hit_Between& hits, const Object& object, const Ray& ray, const Depths& depths,
-                                   const Window& window)
+/// The same, out of line, for a search that keeps no stack: most rays that a shape is asked about miss it, and the
+/// shape's test of such a ray then saves no registers for the loop.
+template <class Hits, class Depths, class Window>
+requires(!std::is_same_v<Hits, Istack>)
+    [[gnu::noinline]] bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
+                                       const Window& window)
 {
     return report_depths(hits, object, ray, depths, window);
 }
