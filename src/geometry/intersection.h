@@ -100,27 +100,37 @@ inline Open_Istack open_istack()
     return Open_Istack(stack);
 }
 
-/// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the
-/// nearest before the limit, and of equal depths the last. A hit that would not fit on a stack is counted as an
-/// overflow and never kept.
-class Nearest_Hit {
+/// The places that the hits of one object take on a stack that keeps none of them: a hit past the room a stack has
+/// is counted as an overflow, as `push_istack` counts it.
+class Stack_Places {
 public:
-    /// Writes the hit it keeps `into` a slot of the search.
-    Nearest_Hit(double before, Intersection& into)
-        : limit(before), room(scene_settings.max_intersections - 1), slot(into)
-    {
-    }
+    Stack_Places() : room(scene_settings.max_intersections - 1) {}
 
-    /// Whether a hit at this depth is the best so far. Takes the place on the stack that the hit would have taken.
-    bool takes(double depth)
+    /// Whether the next hit has a place.
+    bool take()
     {
         if (taken >= room) {
             count(Counter::Istack_Overflows);
             return false;
         }
         ++taken;
-        return found ? depth <= slot.Depth : depth < limit;
+        return true;
     }
+
+private:
+    const int room; ///< the hits that a stack keeps
+    int taken = 0;
+};
+
+/// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the
+/// nearest before the limit, and of equal depths the last. A hit that would not fit on a stack is never kept.
+class Nearest_Hit {
+public:
+    /// Writes the hit it keeps `into` a slot of the search.
+    Nearest_Hit(double before, Intersection& into) : limit(before), slot(into) {}
+
+    /// Whether a hit at this depth is the best so far. Takes the place on the stack that the hit would have taken.
+    bool takes(double depth) { return places.take() && (found ? depth <= slot.Depth : depth < limit); }
 
     /// Where a hit that `takes` is written.
     Intersection& keep()
@@ -139,27 +149,22 @@ public:
 
 private:
     const double limit;
-    const int room; ///< the hits that a stack keeps
-    int taken = 0;
+    Stack_Places places;
     bool found = false;
     Intersection& slot;
 };
 
 /// Takes the hits of one object as a stack would, and notes only whether one lies in a range of depths; no hit is
-/// kept. A hit that would not fit on a stack is counted as an overflow and never noted.
+/// kept. A hit that would not fit on a stack is never noted.
 class Hit_Between {
 public:
-    explicit Hit_Between(Open_Range depths) : range(depths), room(scene_settings.max_intersections - 1) {}
+    explicit Hit_Between(Open_Range depths) : range(depths) {}
 
     /// Takes the place on the stack that the hit would have taken.
     void note(double depth)
     {
-        if (taken >= room) {
-            count(Counter::Istack_Overflows);
-            return;
-        }
-        ++taken;
-        found |= range.contains(depth);
+        if (places.take())
+            found |= range.contains(depth);
     }
 
     void push(const Intersection& entry) { note(entry.Depth); }
@@ -168,8 +173,7 @@ public:
 
 private:
     const Open_Range range;
-    const int room; ///< the hits that a stack keeps
-    int taken = 0;
+    Stack_Places places;
     bool found = false;
 };
 
