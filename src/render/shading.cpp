@@ -31,6 +31,12 @@ struct Mirror_Layer {
 using Mirror_List = Tracked_Vector<Mirror_Layer, "reflecting layers">;
 Mirror_List Mirror_Layers;
 
+/// The share of light that a pigment neither filters nor lets through.
+double opacity_of(const Colour& pigment)
+{
+    return std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+}
+
 float brightest_channel(const Colour& c)
 {
     return std::max({c.red, c.green, c.blue});
@@ -170,7 +176,7 @@ private:
         if (++lit_layers > MOST_LIT_LAYERS)
             Fatal_Error("Too many texture layers.");
 
-        const double opacity = visibility * std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+        const double opacity = visibility * opacity_of(pigment);
         const Colour ambient = ambient_term(pigment, opacity, finish);
         if (options.Radiosity && !radiosity_factor)
             sample_radiosity(finish, ambient);
@@ -266,7 +272,7 @@ bool is_lit_directly(const Texture_Layer& layer, const Object& object, const Ray
 Colour directly_lit(const Texture_Layer& layer, const Surface& surface)
 {
     const Colour& pigment = layer.Pigment.Solid_Colour;
-    const double opacity = std::max(0.0, 1 - (double{pigment.filter} + pigment.transmit));
+    const double opacity = opacity_of(pigment);
     const Colour ambient = Colour{} + ambient_term(pigment, opacity, layer.Finish);
     const Colour lit = ambient + diffuse_light_alone({layer.Finish, surface.normal, pigment, opacity}, surface);
     if (!surface.context.quality.has(QUALITY_REFLECTION) || !reflects(layer.Finish))
