@@ -37,18 +37,17 @@ struct Scanner {
 constexpr auto PUNCTUATION = [] {
     using enum Token_Id;
     constexpr std::pair<char, Token_Id> marks[] = {
-        {'!', Exclamation},   {'#', Hash},         {'$', Dollar},      {'%', Percent},       {'&', Ampersand},
-        {'\'', Single_Quote}, {'(', Left_Paren},   {')', Right_Paren}, {'*', Star},          {'+', Plus},
-        {',', Comma},         {'-', Minus},        {'.', Period},      {'/', Slash},         {':', Colon},
-        {';', Semicolon},     {'<', Left_Angle},   {'=', Equals},      {'>', Right_Angle},   {'?', Question},
-        {'@', At_Sign},       {'[', Left_Bracket}, {'\\', Backslash},  {']', Right_Bracket}, {'^', Caret},
-        {'`', Back_Quote},    {'{', Left_Brace},   {'|', Bar},         {'}', Right_Brace},   {'~', Tilde},
+        {'!', Exclamation},   {'#', Hash},       {'$', Dollar},        {'%', Percent},  {'&', Ampersand},
+        {'\'', Single_Quote}, {'(', Left_Paren}, {')', Right_Paren},   {'*', Star},     {'+', Plus},
+        {',', Comma},         {'-', Minus},      {'.', Period},        {':', Colon},    {';', Semicolon},
+        {'<', Left_Angle},    {'=', Equals},     {'>', Right_Angle},   {'?', Question}, {'@', At_Sign},
+        {'[', Left_Bracket},  {'\\', Backslash}, {']', Right_Bracket}, {'^', Caret},    {'`', Back_Quote},
+        {'{', Left_Brace},    {'|', Bar},        {'}', Right_Brace},   {'~', Tilde},
     };
     std::array<Token_Id, 256> table{};
     table.fill(End_Of_File);
     for (const auto& [character, id] : marks)
         table[static_cast<unsigned char>(character)] = id;
-    table['/'] = End_Of_File;
     return table;
 }();
 
