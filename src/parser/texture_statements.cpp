@@ -128,33 +128,35 @@ Shared<Texture> parse_texture_items(Shared<Texture> texture, bool has_content)
     return has_content ? std::move(texture) : parse_patterned_texture();
 }
 
-} // namespace
-
-Shared<Texture> Parse_Texture()
+/// A texture statement's body. Where `shares_alone`, an identifier that stands alone is handed over as declared, for
+/// its wearer to copy before anything changes it; otherwise what is declared is copied.
+Shared<Texture> parse_texture(bool shares_alone)
 {
     const Nesting_Guard guard;
     if (language_version() < FIRST_VERSION_OF_CURRENT_SYNTAX)
         return Parse_Old_Texture();
+    if (!accept(Token_Id::Texture_Identifier))
+        return parse_texture_items(Copy_Textures(Default_Texture), false);
 
-    const bool named = accept(Token_Id::Texture_Identifier);
-    return parse_texture_items(Copy_Textures(named ? identifier_value<Shared<Texture>>() : Default_Texture), named);
+    Shared<Texture> declared = identifier_value<Shared<Texture>>();
+    if (shares_alone && peek_token() == Token_Id::Right_Brace)
+        return declared;
+    return parse_texture_items(Copy_Textures(declared), true);
+}
+
+} // namespace
+
+Shared<Texture> Parse_Texture()
+{
+    return parse_texture(false);
 }
 
 Shared<Texture> parse_object_texture_block()
 {
     expect_open_brace();
-    if (language_version() < FIRST_VERSION_OF_CURRENT_SYNTAX || !accept(Token_Id::Texture_Identifier)) {
-        Shared<Texture> texture = Parse_Texture();
-        expect_close_brace();
-        return texture;
-    }
-    Shared<Texture> declared = identifier_value<Shared<Texture>>();
-    if (peek_token() != Token_Id::Right_Brace) {
-        const Nesting_Guard guard;
-        declared = parse_texture_items(Copy_Textures(declared), true);
-    }
+    Shared<Texture> texture = parse_texture(true);
     expect_close_brace();
-    return declared;
+    return texture;
 }
 
 void Parse_Pigment(Pigment& pigment)
