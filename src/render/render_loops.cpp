@@ -70,10 +70,10 @@ void show_held_pixels()
     held.first = held.end;
 }
 
-/// The rows above and below the window may be traced too, but nobody is to see them.
+/// The rows above the window may be traced too, but nobody is to see them.
 void show_pixel(const Pixel_Row& row, int x, int y)
 {
-    if (y >= run_state.first_line && y < run_state.picture.last_line)
+    if (y >= run_state.first_line)
         plot_pixel(x, y, row.colours[x]);
 }
 
@@ -85,10 +85,10 @@ void write_row_above(int y)
 }
 
 /// Of the rows traced unseen, only the one just above the window has a status line: those that a continued trace
-/// traces again above it, and the one below the window, have none.
+/// traces again above it have none.
 bool has_status_line(int y)
 {
-    return y >= run_state.first_line - 1 && y < run_state.picture.last_line;
+    return y >= run_state.first_line - 1;
 }
 
 void start_line(int y)
@@ -302,11 +302,8 @@ void Render_Rows()
             render_row(y);
         else
             write_row_above(y); // the previous row stays, and so stands in for this one
-    // The row below a window that ends above the bottom may still change its last row, as in the whole picture.
-    if (run_state.antialias && !options.field_render && run_state.picture.last_line < run_state.picture.height)
-        render_row(run_state.picture.last_line);
-    else
-        write_row_above(run_state.picture.last_line);
+    // The last row is compared with no row below, even where the picture goes on below the window.
+    write_row_above(run_state.picture.last_line);
 }
 
 void Render_Rows_Adaptive()

@@ -105,6 +105,28 @@ TEST(RenderLoops, AWindowHoldsThePixelsOfTheWholePictureAndBlackBesideThem)
         EXPECT_EQ(window.at(3, y), Pixel{});
 }
 
+TEST(RenderLoops, AnAntialiasedWindowsLastRowIsComparedWithNoRowBelow)
+{
+    // Rows 11 on are white; of the samples of row 10, those a third of a pixel below its centre are white too.
+    const std::string edge = FLAT + "box { <-1, -99, 0>, <33, -10.2, 1> }";
+    const std::string method = "+A0.3 +AM1 +R3 -J ";
+    const Picture whole = render(edge, method);
+    ASSERT_NEAR(whole.at(5, 10)[0], 255 / 3, 1);
+    const Picture window = render(edge, method + "+SR5 +ER11");
+    ASSERT_EQ(std::ssize(window.pixels), 7 * 32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(window.at(x, y), whole.at(x, y + 4)) << x << ", " << y;
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(window.at(x, 6), Pixel{}) << x;
+
+    // Rows 3 to 10 are traced, and 8 more samples for the speck on row 10 and for each of its neighbours on the left,
+    // on the right and above: none for the one below.
+    const std::string speck = FLAT + "sphere { <10, -10, 0>, 0.1 }";
+    EXPECT_EQ(reported_count(speck, method + "+SR5 +ER11", "Pixels:"), 8 * 32);
+    EXPECT_EQ(samples_traced(speck, method + "+SR5 +ER11"), 8 * 32 + 4 * 8);
+}
+
 TEST(RenderLoops, AFieldRepeatsEachOfItsRows)
 {
     const Picture whole = render(STILL_LIFE);
@@ -141,6 +163,10 @@ TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
     const auto picture = [&](const char* format, const std::string& name) {
         return *format == 'N' ? workspace.shell("convert png:" + name + " ppm:-").output : workspace.read(name);
     };
+    const auto pixels = [&](const char* format, const std::string& name) {
+        const std::string type = *format == 'N' ? "png:" : "tga:";
+        return decode_ppm(workspace.shell("convert " + type + name + " -depth 8 ppm:-").output);
+    };
     for (const auto& [name, scene] : {std::pair{"bands", bands}, std::pair{"still life", STILL_LIFE}}) {
         workspace.write("scene.hcy", scene);
         for (const char* format : {"T", "C", "N", "N16", "P"}) {
@@ -149,10 +175,20 @@ TEST(RenderLoops, AnAntialiasedTraceContinuedEndsInThePixelsOfOneLeftAlone)
             const std::string whole = picture(format, "whole.pic");
             for (const int rows : {3, 4, 12, 13}) {
                 SCOPED_TRACE(testing::Message() << name << ", " << format << ", " << rows << " rows");
-                // Stopped at the end of a row, with the rows below still to compare with it.
+                // Stopped at an End_Row, whose row was compared with none below: the file keeps it so, and the
+                // rows after it are those of the whole picture.
                 workspace.shell("halcyra +Iscene.hcy +Opart.pic +ER" + std::to_string(rows) + ' ' + switches);
+                const std::string stopped = workspace.read("part.pic");
                 EXPECT_EQ(workspace.shell("halcyra +Iscene.hcy +Opart.pic +C " + switches).exit_code, 0);
-                EXPECT_EQ(picture(format, "part.pic"), whole);
+                if (*format == 'T' || *format == 'P') {
+                    EXPECT_EQ(workspace.read("part.pic"), stopped + whole.substr(stopped.size()));
+                } else {
+                    const Picture continued = pixels(format, "part.pic"), unbroken = pixels(format, "whole.pic");
+                    ASSERT_EQ(continued.pixels.size(), unbroken.pixels.size());
+                    for (int y = 0; y < 32; ++y)
+                        for (int x = 0; x < 32 && y != rows - 1; ++x)
+                            ASSERT_EQ(continued.at(x, y), unbroken.at(x, y)) << x << ", " << y;
+                }
                 // Killed while it traced a row: the file holds the rows above it, as the whole file begins.
                 if (*format == 'T' || *format == 'P') {
                     const std::size_t header = whole.size() - 32 * 32 * 3;
