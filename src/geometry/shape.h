@@ -205,12 +205,12 @@ Result on_shape(Header& object, Arguments... arguments)
 }
 
 /// An operation that a kind may leave out as an operation on an Object, or null for a kind that has none.
-template <class Shape, class Hits, const auto& OPTIONAL>
+template <class Shape, class Hits, auto OPERATION, bool GIVEN>
 constexpr auto optional_on_shape()
 {
     using Operation = bool (*)(const Object&, const Ray&, Hits&);
-    if constexpr (OPTIONAL.given)
-        return Operation{on_shape<Shape, OPTIONAL.operation>};
+    if constexpr (GIVEN)
+        return Operation{on_shape<Shape, OPERATION>};
     else
         return Operation{};
 }
@@ -222,8 +222,9 @@ constexpr Method_Table method_table()
     using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
     return {
         on_shape<Shape, METHODS.All_Intersections>,
-        optional_on_shape<Shape, Nearest_Hit, METHODS.Nearest_Intersection>(),
-        optional_on_shape<Shape, Hit_Between, METHODS.Hits_Between>(),
+        optional_on_shape<Shape, Nearest_Hit, METHODS.Nearest_Intersection.operation,
+                          METHODS.Nearest_Intersection.given>(),
+        optional_on_shape<Shape, Hit_Between, METHODS.Hits_Between.operation, METHODS.Hits_Between.given>(),
         on_shape<Shape, METHODS.Inside>,
         on_shape<Shape, METHODS.Normal>,
         on_shape<Shape, METHODS.UVCoord>,
