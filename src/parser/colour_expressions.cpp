@@ -9,14 +9,14 @@ namespace {
 
 enum Channel { RED, GREEN, BLUE, FILTER, TRANSMIT };
 
-/// The expression after `rgb` or one of its kin sets the channels that the keyword names, and more if it is wider. A
-/// vector of another width than the keyword's is suspicious, a float is not.
+/// The expression after `rgb` or one of its kin sets the channels that the keyword names, and more if it is wider,
+/// which is suspicious. A narrower one is widened as in any expression.
 void parse_channels(Expression_Value& colour, Token_Id keyword, int width)
 {
-    const Expression_Value value = Parse_Unfilled_Conditional(width);
-    if (value.width != width)
+    const Expression_Value value = Parse_Conditional(width);
+    if (value.width > width)
         Scene_Warning(0, formatted("Suspicious expression after %s.", token_text(keyword)).c_str());
-    std::copy_n(value.components.begin(), std::max(value.width, width), colour.components.begin());
+    std::copy_n(value.components.begin(), value.width, colour.components.begin());
 }
 
 void parse_keyword_item(Expression_Value& colour, Token_Id keyword)

@@ -329,12 +329,6 @@ Expression_Value Parse_Conditional(int width)
     return value;
 }
 
-Expression_Value Parse_Unfilled_Conditional(int width)
-{
-    const Expression_Entry entry(width);
-    return parse_conditional(width);
-}
-
 Expression_Value Parse_Numeric_Value()
 {
     return parse_sum(1);

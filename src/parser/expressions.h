@@ -29,9 +29,6 @@ bool starts_string(Token_Id id);
 /// A full expression, with comparisons, logic and `?:`. A narrower result is widened to `width`.
 Expression_Value Parse_Conditional(int width);
 
-/// The same, but only a float is widened: a vector keeps the width that it has.
-Expression_Value Parse_Unfilled_Conditional(int width);
-
 /// A float, vector or colour as it is written. Like all that follow, it has comparisons in parentheses only.
 Expression_Value Parse_Numeric_Value();
 

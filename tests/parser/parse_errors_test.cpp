@@ -169,19 +169,22 @@ TEST(Parse_Warnings, Let_The_Scene_Go_On)
     EXPECT_THAT(run_scene("#version 3.0 #declare A = 1" + ball).messages, testing::Not(HasSubstr("semi-colon")));
 }
 
-TEST(Parse_Warnings, Suspect_A_Colour_Keyword_With_A_Vector_Of_Another_Width)
+TEST(Parse_Warnings, Suspect_A_Colour_Keyword_With_A_Wider_Vector)
 {
     // Each colour on a line of its own, and whether it draws the warning.
     const std::pair<const char*, bool> colours[] = {
-        {"rgb <1, 0>", true},
-        {"rgb u", true},
-        {"rgb (<1, 0>)", true},
-        {"rgbf <1, 0, 0>", true},
-        {"rgbf x", true},
-        {"rgbt <1, 0, 0>", true},
-        {"rgbft <1, 0, 0, 1>", true},
         {"rgb <1, 0, 0, 1>", true},
         {"rgb C", true},
+        {"rgbf <1, 0, 0, 0, 1>", true},
+        {"rgbt <1, 0, 0, 0, 1>", true},
+        {"rgb <1, 0>", false},
+        {"rgb u", false},
+        {"rgb (<1, 0>)", false},
+        {"rgbf <1, 0, 0>", false},
+        {"rgbf x", false},
+        {"rgbt <1, 0, 0>", false},
+        {"rgbft <1, 0, 0, 1>", false},
+        {"rgbft x", false},
         {"rgb 1", false},
         {"rgb <1, 0, 0>", false},
         {"rgb x + 1", false},
