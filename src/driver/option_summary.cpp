@@ -75,8 +75,9 @@ void echo_output_options()
 {
     const Picture_Window window = traced_window();
     Render_Message("Output Options\n  Image resolution %d by %d (rows %d to %d, columns %d to %d).\n", window.width,
-                   window.height, window.first_line + 1, std::min(options.last_line, window.height),
-                   window.first_column.value_or(options.first_column) + 1, std::min(options.last_column, window.width));
+                   window.height, window.first_line.value_or(options.first_line) + 1,
+                   std::min(options.last_line, window.height), window.first_column.value_or(options.first_column) + 1,
+                   std::min(options.last_column, window.width));
     if (options.Output_to_File)
         echo_output_file();
     else if (options.Display)

@@ -14,7 +14,8 @@ namespace {
 bool is_sound(const Picture_Window& window)
 {
     const auto is_inside = [](int first, int size) { return size > 0 && first >= 0 && first <= size; };
-    return is_inside(window.first_column.value_or(0), window.width) && is_inside(window.first_line, window.height);
+    return is_inside(window.first_column.value_or(0), window.width)
+        && is_inside(window.first_line.value_or(0), window.height);
 }
 
 /// Lets go of the stream and all memory, so that a later Close finds nothing to do. False when data was lost.
@@ -63,6 +64,7 @@ bool open_new(Output_File_Handle& handle)
     handle.width = run_state.picture.width;
     handle.height = run_state.picture.height;
     handle.first_column.reset();
+    handle.first_line.reset();
     handle.buffer.clear();
     if (!handle.format.Write_Header(handle))
         return false;
@@ -167,7 +169,8 @@ bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
     handle.width = window.width;
     handle.height = window.height;
     handle.first_column = window.first_column;
-    handle.next_row = window.first_line;
+    handle.first_line = window.first_line;
+    handle.next_row = window.first_line.value_or(0);
     return true;
 }
 

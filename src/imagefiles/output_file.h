@@ -25,11 +25,11 @@ enum class File_Gamma { Display, Linear };
 
 struct Output_Format;
 
-/// The size of a continued picture and the corner at which its trace began.
+/// The size of a continued picture and the corner at which its trace began; a file that does not record the corner
+/// began at the window's.
 struct Picture_Window {
     int width, height;
-    std::optional<int> first_column = {};
-    int first_line = 0;
+    std::optional<int> first_column = {}, first_line = {};
 };
 
 using Output_Bytes = Tracked_Vector<std::uint8_t, "output file buffer">;
@@ -62,6 +62,7 @@ struct Output_File_Handle {
     int width = 0, height = 0;
     int next_row = 0;                ///< once a continued file has been read back, the first row that it lacks
     std::optional<int> first_column; ///< where the trace of a continued file began, if its format records that
+    std::optional<int> first_line;   ///< likewise
 
     File file;                   ///< null for standard output
     std::FILE* stream = nullptr; ///< null while closed

@@ -34,7 +34,7 @@ bool is_credible(int width, const Byte_Reader& rows)
     return width <= WIDEST_ON_TRUST || rows.remaining() / PIXEL_SIZE >= static_cast<std::size_t>(width);
 }
 
-/// The file records no window: its rows count from 0, and the columns are those that the options give.
+/// The file records no window: its rows and columns begin where the options' window does.
 std::optional<Picture_Window> PPM_Window(Byte_Reader& file)
 {
     const Portable_Map_Header header = read_portable_map_header(file);

@@ -273,6 +273,9 @@ void Reload_Partial_Output(const std::string& file_name)
 {
     for (auto& row : renderer.rows_in_file)
         row.assign(run_state.picture.width, Colour{});
+    // A file that does not record the row at which its trace began holds the rows of the window, settled by now.
+    if (!output_handle->first_line)
+        output_handle->next_row = run_state.picture.first_line;
     Read_Result result;
     while ((result = output_handle->Read_Line(row_in_file(output_handle->next_row))) == Read_Result::Row) {
         ++renderer.rows_read_back;

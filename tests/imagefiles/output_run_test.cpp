@@ -76,6 +76,31 @@ TEST_F(Output_Run, RowsThatAreThereAreNeitherTracedNorWrittenAgain)
     }
 }
 
+TEST_F(Output_Run, AWindowIsContinuedFromWhereItsFileEnds)
+{
+    // Rows 10 to 30 of 48, which the file holds from its header on, at 64 by 48 with 3 bytes a pixel.
+    const std::string window = "+W64 +H48 +SR10 +ER30 ";
+    const std::size_t row_size = 64 * 3;
+    for (const Format& format : {Formats[0], Formats[1], Formats[2]}) {
+        SCOPED_TRACE(format.letter);
+        workspace.shell("rm -f out.*");
+        ASSERT_EQ(run(format, window).exit_code, 0);
+        const std::string whole = workspace.read(format.file);
+        // Finished, stopped at an End_Row after five rows, and killed after five rows where each row has one size.
+        for (const std::string way : {"finished", "stopped", "killed"}) {
+            SCOPED_TRACE(way);
+            if (way == "finished")
+                workspace.write(format.file, whole);
+            else if (way == "stopped")
+                run(format, "+W64 +H48 +SR10 +ER14");
+            else if (format.letter != "C")
+                workspace.write(format.file, whole.substr(0, whole.size() - 16 * row_size));
+            EXPECT_EQ(run(format, window + "+C").exit_code, 0);
+            EXPECT_EQ(workspace.read(format.file), whole);
+        }
+    }
+}
+
 TEST_F(Output_Run, TheSummaryOfAContinuedTraceGivesTheFilesSize)
 {
     for (const Format& format : Formats) {
