@@ -21,22 +21,28 @@ protected:
     Terminal() { folder.write("scene.hcy", "sphere { 3 * z, 1 }"); }
     ~Terminal() override { tmux("kill-server"); }
 
-    std::string tmux(const std::string& command) const
+    Outcome tmux(const std::string& command) const
     {
-        return folder.shell("tmux -u -f /dev/null -S socket " + command).output;
+        return folder.shell(tmux_program + " -u -f /dev/null -S socket " + command);
     }
 
-    /// Runs a command, and notes its exit code and the terminal's mode before and after.
-    void start(const std::string& command, int rows = 25, int columns = 80) const
+    /// Runs a command in a new terminal, and notes its exit code and the terminal's mode before and after. Where no
+    /// terminal can be made, says so at once in tmux's own words, rather than leaving the test to wait for the screen.
+    [[nodiscard]] testing::AssertionResult start(const std::string& command, int rows = 25, int columns = 80) const
     {
         folder.write("run.sh",
                      "trap : INT; stty -g >before\n" + command
                          + "\ncode=$?; stty -g >after; echo $code >code; exec sleep 600\n");
-        tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " 'exec sh run.sh'");
+        const Outcome started =
+            tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " 'exec sh run.sh'");
+        if (started.exit_code == 0)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "tmux cannot start a terminal, exit code " << started.exit_code << ":\n"
+                                           << started.messages;
     }
 
     void press(const std::string& keys) const { tmux("send-keys " + keys); }
-    std::string screen(const std::string& flags = "") const { return tmux("capture-pane -p " + flags); }
+    std::string screen(const std::string& flags = "") const { return tmux("capture-pane -p " + flags).output; }
 
     testing::AssertionResult shows(const std::string& text) const
     {
@@ -53,11 +59,13 @@ protected:
     }
 
     Workspace folder;
+    std::string tmux_program = "tmux";
 };
 
 TEST_F(Terminal, KeepsTheLastScreenAndWhatWasPrintedBeforeAndBetween)
 {
-    start("echo earlier; halcyra +Iscene.hcy +W8 +H8 -F 'Pre_Frame_Command=expr 1000 + 234' && echo prompt");
+    ASSERT_TRUE(
+        start("echo earlier; halcyra +Iscene.hcy +W8 +H8 -F 'Pre_Frame_Command=expr 1000 + 234' && echo prompt"));
     expect_sane_exit(0);
     ASSERT_TRUE(shows("║\nprompt\n"));
     EXPECT_THAT(screen(), AllOf(HasSubstr("╠═\\About/═══"), HasSubstr("\\Statistics/")));
@@ -68,7 +76,7 @@ TEST_F(Terminal, KeepsTheLastScreenAndWhatWasPrintedBeforeAndBetween)
 
 TEST_F(Terminal, PagesThroughTheHelp)
 {
-    start("halcyra");
+    ASSERT_TRUE(start("halcyra"));
     ASSERT_TRUE(shows("Press 'q' to quit."));
     press("Up F5 1");
     ASSERT_TRUE(shows("I<name> = input file name"));
@@ -78,7 +86,7 @@ TEST_F(Terminal, PagesThroughTheHelp)
 
 TEST_F(Terminal, LeavesTheHelpAtTheEndOfInput)
 {
-    start("halcyra");
+    ASSERT_TRUE(start("halcyra"));
     press("C-d");
     expect_sane_exit(0);
 }
@@ -86,7 +94,7 @@ TEST_F(Terminal, LeavesTheHelpAtTheEndOfInput)
 TEST_F(Terminal, PausesContinuesAndAbortsWhileTheSceneComesFromAPipe)
 {
     // The screen is painted while the program waits for the pipe, which must not break the read.
-    start("{ until test -e go; do sleep 0.05; done; cat scene.hcy; } | " + ENDLESS_RENDER + " +I- +X");
+    ASSERT_TRUE(start("{ until test -e go; do sleep 0.05; done; cat scene.hcy; } | " + ENDLESS_RENDER + " +I- +X"));
     ASSERT_TRUE(shows("Parsing"));
     folder.write("go", "");
     ASSERT_TRUE(shows("Scene contains"));
@@ -103,7 +111,7 @@ TEST_F(Terminal, AnAbortKeepsTheRadiositySamplesWhole)
     folder.write("scene.hcy",
                  "global_settings { radiosity { count 5 distance_maximum 0.001 } }"
                  "sphere { 0, 5 pigment { rgb 1 } }");
-    start(ENDLESS_RENDER + " +QR +X");
+    ASSERT_TRUE(start(ENDLESS_RENDER + " +QR +X"));
     ASSERT_TRUE(eventually([&] { return folder.read("scene.rca").starts_with("C1"); })) << screen();
     press("Space x");
     expect_sane_exit(2);
@@ -114,7 +122,7 @@ TEST_F(Terminal, BrowsesWithTheKeysThatATerminalSends)
 {
     folder.write("scene.hcy", R"(#declare I = 10; #while (I < 70) #debug concat("line ", str(I, 0, 0), "\n")
                                  #declare I = I + 1; #end sphere { 3 * z, 1 })");
-    start("halcyra +Iscene.hcy +W8 +H8 -F +P");
+    ASSERT_TRUE(start("halcyra +Iscene.hcy +W8 +H8 -F +P"));
     ASSERT_TRUE(shows("←→"));
     const std::pair<std::string, int> steps[] = {{"Left", 50},        {"Up", 49},   {"PPage", 29},
                                                  {"Home", 10},        {"Down", 11}, {"Right C-b NPage", 31},
@@ -135,7 +143,7 @@ TEST_F(Terminal, BrowsesWithTheKeysThatATerminalSends)
 
 TEST_F(Terminal, IsLeftSaneByAnInterrupt)
 {
-    start(ENDLESS_RENDER);
+    ASSERT_TRUE(start(ENDLESS_RENDER));
     ASSERT_TRUE(shows("Scene contains"));
     press("C-c");
     expect_sane_exit(130);
@@ -145,14 +153,14 @@ TEST_F(Terminal, IsLeftSaneByAnInterrupt)
 TEST_F(Terminal, IsLentToAChildInItsOwnMode)
 {
     folder.write("mode.sh", "stty -g >during");
-    start("halcyra +Iscene.hcy +W8 +H8 -F +X 'Post_Frame_Command=sh mode.sh'");
+    ASSERT_TRUE(start("halcyra +Iscene.hcy +W8 +H8 -F +X 'Post_Frame_Command=sh mode.sh'"));
     expect_sane_exit(0);
     EXPECT_EQ(folder.read("during"), folder.read("before"));
 }
 
 TEST_F(Terminal, TooSmallForTheScreenGetsPlainTextAndStillHasKeys)
 {
-    start("halcyra", 24);
+    ASSERT_TRUE(start("halcyra", 24));
     ASSERT_TRUE(shows("Press 'q' to quit."));
     press("1");
     ASSERT_TRUE(shows("\n  I<name> = input file name"));
@@ -164,11 +172,21 @@ TEST_F(Terminal, TooSmallForTheScreenGetsPlainTextAndStillHasKeys)
 
 TEST_F(Terminal, TooNarrowSaysSoOnceBeforeThePlainText)
 {
-    start("halcyra +Iscene.hcy +W8 +H8 -F", 20, 70);
+    ASSERT_TRUE(start("halcyra +Iscene.hcy +W8 +H8 -F", 20, 70));
     expect_sane_exit(0);
     const std::string seen = screen("-S - -J");
     EXPECT_THAT(seen, AllOf(StartsWith(SMALL_TERMINAL_NOTICE), HasSubstr("\nParsing"), Not(HasSubstr("║"))));
     EXPECT_EQ(seen.find("80 x 25"), seen.rfind("80 x 25")) << seen;
+}
+
+TEST_F(Terminal, FailsAtOnceWhereNoTerminalCanBeMade)
+{
+    // So tmux fails in a container without /dev/pts.
+    folder.write("tmux", "echo 'create window failed: fork failed: No such device' >&2; exit 1");
+    tmux_program = "sh tmux";
+    const testing::AssertionResult started = start("halcyra");
+    EXPECT_FALSE(started);
+    EXPECT_THAT(started.message(), HasSubstr("create window failed: fork failed: No such device"));
 }
 
 } // namespace
