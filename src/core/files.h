@@ -29,6 +29,8 @@ File open_file(std::string_view path, const char* mode);
 /// None for a pipe or a device.
 std::optional<std::uint64_t> file_size(std::FILE& file);
 
+bool standard_output_is_terminal();
+
 struct Split_Path {
     std::string_view directory; ///< with its closing separator; empty when the path has none
     std::string_view file;

@@ -1,5 +1,6 @@
 #include "driver/output_image.h"
 
+#include "core/files.h"
 #include "core/library_files.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -53,6 +54,17 @@ std::string numbered_name(const std::string& name)
     return name.substr(0, kept) + formatted("%0*d", options.frame_digits, run_state.frame_number) + name.substr(dot);
 }
 
+/// A terminal would show a picture's bytes as garbage, and could take some of them for its own control codes.
+void refuse_a_terminal(const Format_Choice& format)
+{
+    if (options.Output_to_File && options.Output_To_Stdout && standard_output_is_terminal())
+        Fatal_Error("Standard output is a terminal, so the picture is not written to it: its bytes\n"
+                    "would show as garbage, and some could be taken for control codes. Redirect\n"
+                    "standard output to a file or a pipe, as in '> %s%s' or '| program',\n"
+                    "or name an output file with +O.\n",
+                    options.scene_name.c_str(), format.extension);
+}
+
 bool open_output(Open_Mode mode)
 {
     return output_handle->Open(output_full_path(), options.Buffer_Output ? options.buffer_size : 0, mode);
@@ -70,6 +82,7 @@ void set_scene_name(Options& settling)
 void choose_output_format(Options& settling)
 {
     const Format_Choice& format = chosen_format();
+    refuse_a_terminal(format);
     if (options.Output_to_File && std::max(options.screen_width, options.screen_height) > format.largest_size)
         Fatal_Error("Illegal image size %d x %d: a Targa file holds at most %d pixels a side.\n", options.screen_width,
                     options.screen_height, format.largest_size);

@@ -12,7 +12,8 @@ constexpr int FRAME_NAME_LENGTH = 8;
 
 void set_scene_name(Options& settling);
 
-/// Makes the output handle, and completes the output name from the scene's name and the format's extension.
+/// Makes the output handle, and completes the output name from the scene's name and the format's extension. A picture
+/// that would go to standard output while that is a terminal is a fatal error, before the scene is read.
 void choose_output_format(Options& settling);
 
 /// What the option summary calls the chosen format.

@@ -179,6 +179,20 @@ TEST_F(Terminal, TooNarrowSaysSoOnceBeforeThePlainText)
     EXPECT_EQ(seen.find("80 x 25"), seen.rfind("80 x 25")) << seen;
 }
 
+TEST_F(Terminal, KeepsAPictureOutOfTheTerminalBeforeReadingTheScene)
+{
+    ASSERT_TRUE(start("halcyra +Iscene.hcy +W8 +H8 +FN +O- 2>refused; echo $? >refused-code\n"
+                      "halcyra +Iscene.hcy +W8 +H8 +FP +O- | cat >piped.ppm\n"
+                      "halcyra +Iscene.hcy +W8 +H8 -F +O- 2>unwritten"));
+    expect_sane_exit(0);
+    EXPECT_EQ(folder.read("refused-code"), "1\n");
+    EXPECT_THAT(
+        folder.read("refused"),
+        AllOf(HasSubstr("Standard output is a terminal"), HasSubstr("'> scene.png'"), Not(HasSubstr("Parsing"))));
+    EXPECT_THAT(folder.read("piped.ppm"), StartsWith("P6\n8 8\n255\n")) << "standard error is still the terminal";
+    EXPECT_THAT(folder.read("unwritten"), AllOf(HasSubstr("Done Tracing"), Not(HasSubstr("Standard output"))));
+}
+
 TEST_F(Terminal, FailsAtOnceWhereNoTerminalCanBeMade)
 {
     // So tmux fails in a container without /dev/pts.

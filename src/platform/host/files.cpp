@@ -56,6 +56,11 @@ std::optional<std::uint64_t> file_size(std::FILE& file)
     return status.st_size;
 }
 
+bool standard_output_is_terminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 bool truncate_file(std::FILE& file, std::uint64_t size)
 {
     return ftruncate(fileno(&file), static_cast<off_t>(size)) == 0;
