@@ -82,7 +82,9 @@ Library_Struct Init_Lib(const std::string& file_name, std::span<const double> pa
 
     const File file = open_file(file_name, "rb");
     if (!file) {
-        Banner_Message("  cannot read %s\n", file_name.c_str());
+        // This one line goes to the console itself, before the error that it explains.
+        std::printf("  cannot read %s\n", file_name.c_str());
+        std::fflush(stdout);
         Fatal_Error("Error in Init_Lib.");
     }
 

@@ -83,13 +83,21 @@ TEST(Idata, ServesOnlyTheFunctionsThatFollowItInAnIsosurface)
 TEST(Idata, BadParametersGetAClearError)
 {
     expect_errors({
-        {R"(isosurface { idata "absent", <1, 1, 1, 0> })", "cannot read absent"},
+        {R"(isosurface { idata "absent", <1, 1, 1, 0> })", "Error in Init_Lib."},
         {R"(isosurface { idata "scene.hcy" })", "four parameters"},
         {R"(isosurface { idata "scene.hcy", <1, 1, 1> })", "four parameters"},
         {R"(isosurface { idata "scene.hcy", <1, 1, 1, 5> })", "format of idata"},
         {R"(isosurface { idata "scene.hcy", <-1, -1, 1, 0> })", "must not be negative"},
         {R"(isosurface { idata "scene.hcy", <65536, 65536, 1, 0> })", "too large"},
     });
+}
+
+TEST(Idata, AFileThatCannotBeOpenedIsNamedOnStandardOutput)
+{
+    const Outcome outcome = run_scene(R"(isosurface { idata "absent", <1, 1, 1, 0> })", "-F");
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.output, "  cannot read absent\n");
+    EXPECT_EQ(outcome.messages.find("cannot read"), std::string::npos) << outcome.messages;
 }
 
 } // namespace
