@@ -1,6 +1,6 @@
 # A thin front on the CMake presets.
 
-.PHONY: all packages test-packages demo test sanitize fuzz bench format check-format tidy install clean
+.PHONY: all packages test-packages demo test sanitize fuzzer fuzz bench format check-format tidy install clean
 
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 JOBS = $(shell nproc)
@@ -37,11 +37,13 @@ bench: all ## time the scenes of bench/
 FUZZ_SECONDS = 60
 FUZZ_TARGETS = $$(ls build/fuzz/work/seeds)
 
-fuzz: ## fuzz every reader under both sanitizers; see tests/fuzz/README.md
+fuzzer: ## build the fuzzer, with clang
 	@tools/install-packages build test clang-16 libclang-rt-16-dev llvm-16
-	$(MAKE) all
-	cmake --preset fuzz
+	cmake --preset fuzz $(CMAKE_FLAGS)
 	cmake --build --preset fuzz
+
+fuzz: fuzzer ## fuzz every reader under both sanitizers; see tests/fuzz/README.md
+	$(MAKE) all
 	tests/fuzz/make-seeds build/fuzz/work
 	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} tests/fuzz/run {} $(FUZZ_SECONDS)
 
