@@ -160,6 +160,12 @@ void Write_PNG_Line(Output_File_Handle&, std::span<const Colour> row)
         state.encoder->flush();
 }
 
+/// Whether the file may be written, as appending to it would need; opening it so changes nothing.
+bool may_be_written(const std::string& name)
+{
+    return open_file(name, "r+b") != nullptr;
+}
+
 /// The name under which a file is set aside.
 std::string temporary_name()
 {
@@ -225,8 +231,8 @@ bool Continue_PNG_File(Output_File_Handle& handle)
     PNG_Reader& decoder = state.decoder.emplace(*handle.read_back, PNG_Messages::Silent);
     if (!decoder.attempt([&] { png_read_info(decoder.png, decoder.info); }) || !can_be_continued(decoder)
         || !adopt_window(handle, window_of(decoder))) {
-        // A new file is about to take its name.
-        if (!rename_file(handle.file_name, temporary_name()))
+        // A new file is about to take its name. One that may not be written stays, and the new one fails to open.
+        if (may_be_written(handle.file_name) && !rename_file(handle.file_name, temporary_name()))
             Fatal_Error("\nError making temporary PNG file for continuing trace.\n");
         return false;
     }
@@ -274,14 +280,19 @@ Read_Result Read_PNG_Line(Output_File_Handle& handle, std::span<Colour> row)
     return Read_Result::Row;
 }
 
+/// The copy takes the place of the file itself, with its permissions, and not of a link to it.
 File Reopen_PNG_File(Output_File_Handle& handle)
 {
     state.encoder->flush();
-    const std::string copy_name = handle.file_name + ".copy.tpn";
+    const std::string file_name = linked_path(handle.file_name);
+    if (!may_be_written(file_name))
+        return nullptr;
+    const std::string copy_name = file_name + ".copy.tpn";
     File copy = open_file(copy_name, "wb");
     if (!copy)
         return nullptr;
-    if (write_buffer(handle.buffer, *copy) && close_file(std::move(copy)) && rename_file(copy_name, handle.file_name))
+    if (write_buffer(handle.buffer, *copy) && take_permissions(*copy, file_name) && close_file(std::move(copy))
+        && rename_file(copy_name, file_name))
         return reopen_for_appending(handle);
     remove_file(copy_name);
     return nullptr;

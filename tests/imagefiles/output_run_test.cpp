@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 namespace halcyra {
 namespace {
 
@@ -98,6 +100,50 @@ TEST_F(Output_Run, AWindowIsContinuedFromWhereItsFileEnds)
             EXPECT_EQ(run(format, window + "+C").exit_code, 0);
             EXPECT_EQ(workspace.read(format.file), whole);
         }
+    }
+}
+
+TEST_F(Output_Run, AContinuedFileThatMayNotBeWrittenIsLeftAsItIs)
+{
+    // Root may write any file, so the program runs as anyone else would, without that power.
+    const std::string as_user = geteuid() == 0 ? "setpriv --bounding-set=-dac_override --inh-caps=-dac_override " : "";
+    // Each format's own part of a picture, and a PNG file of a palette, which would be set aside for a new one.
+    for (const auto& [format, making] : {std::pair{Formats[0], ""},
+                                         {Formats[1], ""},
+                                         {Formats[2], ""},
+                                         {Formats[3], ""},
+                                         {Formats[3], "convert -size 32x32 xc:red PNG8:out.png"}}) {
+        SCOPED_TRACE(format.letter + making);
+        workspace.shell("rm -f out.*");
+        workspace.shell(*making ? making : command(format, "+ER10"));
+        workspace.shell("chmod 444 " + format.file);
+        ASSERT_NE(workspace.shell(as_user + "sh -c ': >> " + format.file + "'").exit_code, 0);
+        const std::string part = workspace.read(format.file);
+        const std::string listing = workspace.shell("ls -l").output;
+
+        const Outcome refusal = workspace.shell(as_user + command(format, "+C"));
+        EXPECT_EQ(refusal.exit_code, 1);
+        EXPECT_THAT(refusal.messages, HasSubstr("\nContinue trace error.\nError opening output file.\n"));
+        EXPECT_EQ(workspace.read(format.file), part);
+        EXPECT_EQ(workspace.shell("ls -l").output, listing);
+    }
+}
+
+TEST_F(Output_Run, AContinuedFileBehindALinkIsFinishedThereWithItsPermissions)
+{
+    const Picture whole = workspace.render(SCENE);
+    workspace.shell("mkdir pictures");
+    for (const Format& format : Formats) {
+        SCOPED_TRACE(format.letter);
+        workspace.shell("rm -f out.* pictures/*");
+        workspace.shell(command(format, "+ER10 +Opictures/out"));
+        workspace.shell("chmod 640 pictures/" + format.file + " && ln -s pictures/" + format.file + " .");
+        EXPECT_EQ(run(format, "+C").exit_code, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(workspace.path(format.file)));
+        EXPECT_EQ(std::filesystem::status(workspace.path("pictures/" + format.file)).permissions(),
+                  std::filesystem::perms(0640));
+        EXPECT_EQ(workspace.shell("ls pictures").output, format.file + '\n');
+        EXPECT_TRUE(decode_ppm(workspace.shell(format.reader + " pictures/" + format.file).output) == whole);
     }
 }
 

@@ -76,6 +76,19 @@ bool rename_file(std::string_view from, std::string_view to)
     return std::rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
 }
 
+std::string linked_path(std::string_view path)
+{
+    std::error_code unresolved;
+    const std::filesystem::path target = std::filesystem::canonical(host_path(path), unresolved);
+    return unresolved ? host_path(path) : target.string();
+}
+
+bool take_permissions(std::FILE& file, std::string_view model)
+{
+    struct stat status = {};
+    return stat(host_path(model).c_str(), &status) == 0 && fchmod(fileno(&file), status.st_mode & ALLPERMS) == 0;
+}
+
 Split_Path split_directory(std::string_view path)
 {
     const std::size_t file_start = path.find_last_of(SEPARATORS) + 1;
