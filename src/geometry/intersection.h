@@ -104,22 +104,24 @@ inline Open_Istack open_istack()
 /// is counted as an overflow, as `push_istack` counts it.
 class Stack_Places {
 public:
-    Stack_Places() : room(scene_settings.max_intersections - 1) {}
+    Stack_Places() : entries(scene_settings.max_intersections) {}
 
     /// Whether the next hit has a place.
     bool take()
     {
-        if (taken >= room) {
+        if (used >= entries) {
             count(Counter::Istack_Overflows);
             return false;
         }
-        ++taken;
+        ++used;
         return true;
     }
 
 private:
-    const int room; ///< the hits that a stack keeps
-    int taken = 0;
+    /// The entries of a stack, of any sign: the last is where a full stack writes the hit that it drops, so it keeps
+    /// one fewer, and none at all below 2.
+    const int entries;
+    int used = 1; ///< the hits kept, and that last entry
 };
 
 /// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the

@@ -299,6 +299,9 @@ const std::string SEARCHED_STATEMENTS[] = {
     "union { sphere { 0, 1 } sphere { 0.5 * z, 1 } }",
 };
 
+/// Values of `max_intersections`: a stack of 1 or less keeps no hit.
+constexpr int ROOMS[] = {64, 2, 1, 0, std::numeric_limits<int>::min()};
+
 const Line SEARCHED_LINES[] = {
     {{0, 0.25, -5}, AHEAD}, {{0, 0, 0.5}, AHEAD}, {{0, 0.25, -5}, UP}, {{1, 0, -5}, AHEAD}, {{0, 0, 5}, -AHEAD},
 };
@@ -311,7 +314,7 @@ TEST(HitSearch, PicksTheHitThatTheStackOfAllHitsWould)
         const auto object = object_from_text(statement);
         for (const Line& line : SEARCHED_LINES)
             for (const double limit : limits)
-                for (const int room : {64, 2, 1}) {
+                for (const int room : ROOMS) {
                     frame.settings.max_intersections = room;
                     const Ray ray(line.Initial, normalised(line.Direction));
                     clear_frame_statistics();
@@ -360,7 +363,7 @@ TEST(HitBetween, FindsAHitInTheRangeExactlyWhenTheStackOfAllHitsHoldsOne)
             continue;
         for (const Line& line : SEARCHED_LINES)
             for (const auto& [floor, limit] : ranges)
-                for (const int room : {64, 2, 1}) {
+                for (const int room : ROOMS) {
                     frame.settings.max_intersections = room;
                     const Ray ray(line.Initial, normalised(line.Direction));
                     clear_frame_statistics();

@@ -31,5 +31,22 @@ TEST(Hostile_Input, ACountAloneTakesNoMemory)
     expect_errors({{"global_settings { number_of_waves 1e308 } sphere { 0, 1 normal { waves 1 } }", "Too many waves"}});
 }
 
+TEST(Hostile_Input, AStackWithoutRoomHidesEveryShape)
+{
+    const Pixel sky{0, 0, 255};
+    const std::string shapes = R"(
+        background { rgb z } camera { location -6 * z } light_source { <5, 5, -5>, 1 }
+        sphere { -2 * x, 0.8 pigment { rgb 1 } }
+        box { -0.5, 0.5 pigment { rgb 1 } }
+        cylinder { <2, -0.7, 0>, <2, 0.7, 0>, 0.6 pigment { rgb 1 } })";
+    const Picture seen = render("global_settings { max_intersections 2 }" + shapes);
+    for (const int column : {8, 16, 24})
+        EXPECT_NE(seen.at(column, 16), sky) << column;
+    for (const char* room : {"1", "0", "-2147483648", "-1e10"}) {
+        const Picture picture = render("global_settings { max_intersections " + std::string(room) + " }" + shapes);
+        EXPECT_TRUE(picture.pixels == std::vector(32 * 32, sky)) << room;
+    }
+}
+
 } // namespace
 } // namespace halcyra
