@@ -177,8 +177,12 @@ TEST_F(Output_Run, AContinuedFieldRepeatsItsLastRowExactly)
 TEST_F(Output_Run, StandardOutputCarriesTheSamePicture)
 {
     const Picture whole = workspace.render(SCENE);
-    for (const Format& format : Formats)
-        EXPECT_TRUE(decode_ppm(run(format, "+C +O- | " + format.reader).output) == whole) << format.letter;
+    for (const Format& format : Formats) {
+        const Outcome outcome = run(format, "+C +O- | " + format.reader);
+        EXPECT_TRUE(decode_ppm(outcome.output) == whole) << format.letter;
+        // Standard output is no file of that name in the current directory.
+        EXPECT_THAT(outcome.messages, HasSubstr("\nOpening new output file standard output.\n")) << format.letter;
+    }
 }
 
 TEST_F(Output_Run, AFailedWriteIsNeverASuccess)
