@@ -18,9 +18,9 @@ namespace {
 /// What lies nearer than this to either end of a shadow ray is not between them.
 constexpr double SHADOW_TOLERANCE = 1e-3;
 
-/// Each pass of a shadow ray moves it on by at least this share of the size of its origin (or of 1, if that is less).
-/// A surface nearer than that cannot be told from the one the ray stands on: seen through a transform that flattens
-/// an object, rounding would show it again and again, a step of a few units in the last place at a time.
+/// How far, as a share of the size of its origin (or of 1, if that is less), a shadow ray is moved past a surface whose
+/// hit rounds to the origin. Seen through a transform that flattens an object, rounding would show such a surface again
+/// and again, with the origin never moving.
 constexpr double LEAST_ADVANCE = 1e-10;
 
 /// A part of an area light whose corners differ by more than this is subdivided.
@@ -165,16 +165,17 @@ private:
         }
     }
 
-    /// Moves the origin onto the surface just passed, or past it by the least advance where that is further: what lies
-    /// in between is the same surface, met again. False when the origin would not move.
+    /// Moves the origin onto the surface just passed, however near that is. Where the point of the hit rounds to the
+    /// origin itself, the next search would meet the same surface again: the least advance passes it. False when even
+    /// that would not move the origin.
     bool advance_past(const Intersection& hit)
     {
-        const double least = LEAST_ADVANCE * std::max(1.0, length(ray.Initial));
-        if (hit.Depth >= least) {
+        if (hit.IPoint != ray.Initial) {
             remaining -= hit.Depth;
             ray.Initial = hit.IPoint;
             return true;
         }
+        const double least = LEAST_ADVANCE * std::max(1.0, length(ray.Initial));
         const Vector beyond = ray.Initial + least * ray.Direction;
         if (beyond == ray.Initial)
             return false;

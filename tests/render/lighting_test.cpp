@@ -201,6 +201,50 @@ TEST(Shadows, PassASurfaceThatRoundingShowsAgainAndAgain)
             }
 }
 
+TEST(Shadows, MeetTheSameSurfacesWhereverTheSceneStands)
+{
+    // A wall lit from straight in front through two filters, 1e-5 and 5e-5 before it, and seen from between the wall
+    // and the filters. Moved a million units aside, where a unit in the last place is still a hundred thousand times
+    // smaller than the gaps, each shadow ray must pass both filters one after the other as before: the same light falls
+    // on the wall, and the same objects are tested and hit on the way.
+    using Filter = std::string (*)(const std::string& depth);
+    const std::vector<std::pair<const char*, Filter>> kinds{
+        {"plane", [](const std::string& depth) { return "plane { -z, " + depth; }},
+        {"plane with a transform",
+         [](const std::string& depth) {
+             return "plane { -z, 0 matrix <1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -" + depth + ">";
+         }},
+        {"box", [](const std::string& depth) { return "box { <-1, -1, -" + depth + ">, 1"; }},
+        {"sphere around the light", [](const std::string& depth) { return "sphere { -10 * z, 10 - " + depth; }},
+    };
+    const auto scene = [](Filter filter, const char* aside) {
+        return std::string("#declare A = ") + aside + " * x;"
+            + "camera { location A - 5e-6 * z look_at A + z } light_source { A - 10 * z, rgb 1 }"
+            + "plane { -z, 0 pigment { rgb 1 } translate A }" + filter("1e-5")
+            + " pigment { rgbf <1, 1, 0.5, 1> } translate A }" + filter("5e-5")
+            + " pigment { rgbf <0.5, 1, 1, 1> } translate A }";
+    };
+    const auto counts = [](const Outcome& outcome) {
+        const std::size_t first = outcome.messages.find("Ray->Shape");
+        return outcome.messages.substr(first, outcome.messages.find("Smallest Alloc") - first);
+    };
+    for (const char* road : {"-MB", "+MB1 -UL", "+MB1 +UL"})
+        for (const auto& [kind, filter] : kinds) {
+            const std::string switches = "+W8 +H6 " + std::string(road);
+            const Outcome home = run_scene(scene(filter, "0"), switches);
+            const Outcome aside = run_scene(scene(filter, "1048576"), switches);
+            ASSERT_EQ(home.exit_code, 0) << home.messages;
+            ASSERT_EQ(aside.exit_code, 0) << aside.messages;
+            const Picture picture = decode_ppm(home.output);
+            EXPECT_EQ(differing_share(decode_ppm(aside.output), picture), 0) << kind << ' ' << road;
+            EXPECT_EQ(counts(aside), counts(home)) << kind << ' ' << road;
+            // Each filter halves one channel of the light.
+            const auto [red, green, blue] = picture.centre();
+            EXPECT_EQ(red, blue) << kind << ' ' << road;
+            EXPECT_LT(red, green) << kind << ' ' << road;
+        }
+}
+
 TEST(LightGroups, DecideWhatIsLitAndWhatCastsAShadow)
 {
     const std::string lamps = "light_source { <3, 0, -4>, red 1 groups \"Warm,key\" }"
