@@ -2,10 +2,10 @@
 
 #include "core/options.h"
 #include "core/run_state.h"
-#include "geometry/scene_tree.h"
 #include "render/focal_blur.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
+#include "render/scene_query.h"
 
 namespace halcyra {
 namespace {
@@ -94,18 +94,6 @@ void enter_if_inside(Ray& ray, const Object& object)
     Push_Interior(ray, *object.Interior);
 }
 
-void enter_if_inside(Ray& ray, const BBox_Tree_Node& node)
-{
-    const Vector point = widened(narrowed(ray.Initial)), lower = node.BBox.lower(), upper = node.BBox.upper();
-    if (std::ranges::any_of(AXES, [&](Axis axis) { return point[axis] < lower[axis] || point[axis] > upper[axis]; }))
-        return;
-    if (node.is_leaf())
-        enter_if_inside(ray, scene_tree.object(node));
-    else
-        for (const BBox_Tree_Node& child : scene_tree.children(node))
-            enter_if_inside(ray, child);
-}
-
 /// A ray that starts inside all that holds `start`.
 const Ray& find_camera_interiors(const Vector& start)
 {
@@ -115,11 +103,7 @@ const Ray& find_camera_interiors(const Vector& start)
 
     ray.Initial = start;
     Clear_Interior_Stack(ray);
-    if (!run_state.bounding)
-        for (const auto& object : frame.objects)
-            enter_if_inside(ray, *object);
-    else if (!scene_tree.empty())
-        enter_if_inside(ray, scene_tree.root());
+    Visit_Objects_Around(start, [&](const Object& object) { enter_if_inside(ray, object); });
 
     if (!std::exchange(eye.surroundings_known, true) && !all_interiors_hollow(ray))
         Warning_Message(0,

@@ -1,11 +1,8 @@
 #include "render/shadows.h"
 
 #include "core/options.h"
-#include "core/run_state.h"
-#include "geometry/scene_tree.h"
-#include "render/frame.h"
 #include "render/interior_stack.h"
-#include "render/light_buffers.h"
+#include "render/scene_query.h"
 #include "render/scratch.h"
 #include "render/shadow_filter.h"
 #include "textures/random.h"
@@ -148,7 +145,8 @@ private:
         for (bool first = true;; first = false) {
             Hit_Search search(ray, depth_before_light(margin));
             search.known_miss = std::exchange(known_miss, nullptr);
-            find_next_surface(search);
+            Find_Next_Blocker(search, light, context.light_buffers,
+                              [&](const Object& object) { return may_block(object); });
             if (!search.hit)
                 return colour;
             if (may_block(*search.object)) {
@@ -186,21 +184,6 @@ private:
 
     /// The cached object has had its turn.
     bool may_block(const Object& object) const { return &object != light.Shadow_Cache && casts_shadow(object, light); }
-
-    void find_next_surface(Hit_Search& search) const
-    {
-        if (!run_state.bounding) {
-            for (const auto& object : frame.objects)
-                if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
-                    search.test(*object);
-            return;
-        }
-        count(Counter::Shadow_Ray_Tests);
-        if (context.light_buffers && has_light_buffer(light))
-            Intersect_Light_Tree(search, light);
-        else
-            Intersect_BBox_Tree(search);
-    }
 
     const Light_Source& light;
     const Ray& parent;

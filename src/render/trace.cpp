@@ -1,11 +1,9 @@
 #include "render/trace.h"
 
-#include "core/run_state.h"
-#include "geometry/scene_tree.h"
 #include "render/frame.h"
 #include "render/interior_stack.h"
+#include "render/scene_query.h"
 #include "render/shading.h"
-#include "render/vista_buffer.h"
 
 namespace halcyra {
 namespace {
@@ -13,15 +11,6 @@ namespace {
 // The machine's stack holds both of these with room to spare, whatever the scene asks for.
 constexpr int DEEPEST_TRACE_LEVEL = 500;
 constexpr int DEEPEST_TEXTURE = 1500;
-
-void search_scene(Hit_Search& search)
-{
-    if (run_state.bounding)
-        Intersect_BBox_Tree(search);
-    else
-        for (const auto& object : frame.objects)
-            search.test(*object);
-}
 
 /// Counts a ray, and tells whether it is worth following.
 bool admit_ray(const Trace_Context& context)
@@ -61,7 +50,7 @@ Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context)
     if (!admit_ray(context))
         return {CLEAR_BLACK, BOUND_HUGE};
     Hit_Search search(ray);
-    search_scene(search);
+    Find_Nearest_Hit(search);
     return {shade(ray, search.hit, context), search.hit ? search.hit->Depth : MAX_DISTANCE};
 }
 
@@ -71,10 +60,7 @@ Colour Trace_Primary_Ray(const Ray& ray, int column, const Trace_Context& contex
     if (!admit_ray(context))
         return CLEAR_BLACK;
     Hit_Search search(ray);
-    if (run_state.vista_buffer)
-        Intersect_Vista_Tree(search, column);
-    else
-        search_scene(search);
+    Find_Nearest_Camera_Hit(search, column);
     return shade(ray, search.hit, context);
 }
 

@@ -211,13 +211,13 @@ void Prune_Vista_Tree(int row)
     vista.row = to_integer<Grid_Coordinate>(row);
 }
 
-void Intersect_Vista_Tree(Hit_Search& search, int column)
+bool Intersect_Vista_Tree(Hit_Search& search, int column)
 {
     // The preview passes choose no row, and the pretrace also looks beyond the screen.
-    if (vista.row)
-        intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
-    else
-        Intersect_BBox_Tree(search);
+    if (!vista.row)
+        return false;
+    intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
+    return true;
 }
 
 } // namespace halcyra

@@ -16,7 +16,8 @@ void Draw_Vista_Buffer();
 /// Selects the row of the queries that follow. The tree is pruned for each tile of it when a ray first gets there.
 void Prune_Vista_Tree(int row);
 
-/// Searches along a camera ray in a column of the selected row; before any is selected, of any row.
-void Intersect_Vista_Tree(Hit_Search& search, int column);
+/// Searches along a camera ray in a column of the selected row. Before any is selected, false: it cannot tell which
+/// objects the ray meets, and hands the search none.
+bool Intersect_Vista_Tree(Hit_Search& search, int column);
 
 } // namespace halcyra

@@ -1,0 +1,78 @@
+// The questions that rays ask of the scene: what a ray hits first, what lies on a shadow ray between a point and a
+// light, and which objects hold a point. Each is answered by the quickest search the frame offers: every object in
+// turn, the scene's bounding tree, the vista buffer, or the light's buffer.
+#pragma once
+
+#include "core/counters.h"
+#include "core/run_state.h"
+#include "geometry/hit_search.h"
+#include "geometry/scene_tree.h"
+#include "render/frame.h"
+#include "render/light_buffers.h"
+#include "render/vista_buffer.h"
+
+namespace halcyra {
+
+/// Hands the search the objects that its ray may hit before its limit.
+inline void Find_Nearest_Hit(Hit_Search& search)
+{
+    if (run_state.bounding)
+        Intersect_BBox_Tree(search);
+    else
+        for (const auto& object : frame.objects)
+            search.test(*object);
+}
+
+/// The same for a ray from the camera through a column of the row in hand.
+inline void Find_Nearest_Camera_Hit(Hit_Search& search, int column)
+{
+    if (!run_state.vista_buffer || !Intersect_Vista_Tree(search, column))
+        Find_Nearest_Hit(search);
+}
+
+/// Hands the search of a ray that points at the light the objects that may lie on it before the search's limit. Among
+/// every object in turn only those that `may_block`, and each of them counts as a shadow ray test; a tree counts as
+/// one and leaves it to the caller to pass over what it hands on that cannot block.
+template <class May_Block>
+void Find_Next_Blocker(Hit_Search& search, const Light_Source& light, bool light_buffers, const May_Block& may_block)
+{
+    if (!run_state.bounding) {
+        for (const auto& object : frame.objects)
+            if (counted(Counter::Shadow_Ray_Tests, may_block(*object)))
+                search.test(*object);
+        return;
+    }
+    count(Counter::Shadow_Ray_Tests);
+    if (light_buffers && has_light_buffer(light))
+        Intersect_Light_Tree(search, light);
+    else
+        Intersect_BBox_Tree(search);
+}
+
+/// Calls `visit(object)` for each object below the node whose boxes hold the point.
+template <class Visit>
+void visit_leaves_around(const BBox_Tree_Node& node, const Vector& point, const Visit& visit)
+{
+    const Vector lower = node.BBox.lower(), upper = node.BBox.upper();
+    if (std::ranges::any_of(AXES, [&](Axis axis) { return point[axis] < lower[axis] || point[axis] > upper[axis]; }))
+        return;
+    if (node.is_leaf())
+        visit(scene_tree.object(node));
+    else
+        for (const BBox_Tree_Node& child : scene_tree.children(node))
+            visit_leaves_around(child, point, visit);
+}
+
+/// Calls `visit(object)` for each object that may hold the point: every object in turn, or those whose boxes in the
+/// tree hold the point as the tree's boxes store it.
+template <class Visit>
+void Visit_Objects_Around(const Vector& point, const Visit& visit)
+{
+    if (!run_state.bounding)
+        for (const auto& object : frame.objects)
+            visit(*object);
+    else if (!scene_tree.empty())
+        visit_leaves_around(scene_tree.root(), widened(narrowed(point)), visit);
+}
+
+} // namespace halcyra
