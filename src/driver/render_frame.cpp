@@ -20,6 +20,7 @@
 #include "render/projection_tree.h"
 #include "render/radiosity_cache.h"
 #include "render/render_loops.h"
+#include "render/scene_query.h"
 #include "render/trace.h"
 #include "render/vista_buffer.h"
 #include "shapes/blob.h"
@@ -97,6 +98,7 @@ void trace_picture()
 {
     Run_Stage = Stage::Rendering;
     Status_Message("\nRendering...\n\r");
+    Reset_Search_Caches();
     if (!radiosity.pretrace_done) {
         if (options.Radiosity)
             Render_Radiosity_Pretrace(options.preview_start_size, options.preview_end_size);

@@ -104,7 +104,7 @@ bool has_light_buffer(const Light_Source& light)
         && (light.Light_Kind == Light_Type::Point || light.Light_Kind == Light_Type::Spotlight);
 }
 
-void Intersect_Light_Tree(Hit_Search& search, const Light_Source& light)
+void Intersect_Light_Tree(Hit_Search& search, Light_Source& light)
 {
     const Vector outwards = -search.ray.Direction;
     const Axis axis = dominant_axis(outwards);

@@ -15,6 +15,6 @@ void Create_Light_Buffers();
 bool has_light_buffer(const Light_Source& light);
 
 /// Searches along a ray that points at the light.
-void Intersect_Light_Tree(Hit_Search& search, const Light_Source& light);
+void Intersect_Light_Tree(Hit_Search& search, Light_Source& light);
 
 } // namespace halcyra

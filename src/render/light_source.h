@@ -12,6 +12,14 @@ extern const Method_Table Light_Source_Methods;
 
 enum class Light_Type { Point, Spotlight, Shadowless, Cylinder };
 
+/// What the shadow tests of a light keep from one ray to the next during a frame.
+struct Shadow_Cache {
+    /// The object that last blocked the light, the likeliest to block the next ray too; null until one has.
+    const Object* blocker = nullptr;
+
+    void reset() { blocker = nullptr; }
+};
+
 /// Its one child, if it has any, is what it looks like.
 struct Light_Source : Compound {
     Colour Light_Colour{1, 1, 1};
@@ -37,8 +45,7 @@ struct Light_Source : Compound {
     Light_Group_Set Groups{1U << ALL_GROUP};
     std::array<Projection_Tree, 6> Light_Trees; ///< its light buffer, by the faces of a cube around it
 
-    /// The object that last blocked this light. It is the likeliest to block the next ray too.
-    mutable const Object* Shadow_Cache = nullptr;
+    Shadow_Cache Shadows;
 
     Light_Source();
 };

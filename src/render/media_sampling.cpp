@@ -13,7 +13,7 @@ namespace {
 
 /// A light that may shine on the ray, and where.
 struct Light_List_Entry {
-    const Light_Source* light;
+    Light_Source* light;
     Closed_Range range;
 };
 
@@ -91,7 +91,7 @@ double phase_function(const Media& medium, double cosine)
 void Build_Media_Light_List(const Line& ray, double depth)
 {
     working.lights.clear();
-    for (const Light_Source* light : frame.light_sources)
+    for (Light_Source* light : frame.light_sources)
         if (const auto range = lit_segment(*light, ray, depth))
             working.lights.push_back({light, *range});
 }

@@ -166,7 +166,7 @@ template <class Take>
     count(counters.hits, inner_count + leaf_count);
 }
 
-Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
+Node_Run pruned_to(Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
 {
     leaves_meeting(tree.nodes, tree.top, area, counters, [](const Project_Tree_Node& node, std::size_t child) {
         Node_Queue.pending.push_back(node.child(child));
@@ -175,7 +175,7 @@ Node_Run pruned_to(const Projection_Tree& tree, const Rectangle& area, Buffer_Co
 }
 
 /// The top of a tree that holds all the leaves that cover a point.
-Node_Run top_near(const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
+Node_Run top_near(Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
 {
     const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
     Node_Run& top = tree.tile_tops[row * tree.columns.count() + column];
@@ -287,7 +287,13 @@ Projection_Tree Projection_Tree_Builder::finish() &&
     return std::move(tree);
 }
 
-void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+void Projection_Tree::reset_tile_tops()
+{
+    nodes.resize(top.first + top.size);
+    std::ranges::fill(tile_tops, Node_Run{});
+}
+
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                Buffer_Counters counters)
 {
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.

@@ -93,14 +93,18 @@ struct Node_Run {
 };
 
 /// Neighbouring rays go much the same way through a tree. So the first ray in each tile prunes the tree to what reaches
-/// that tile, and the others walk only that.
+/// that tile, and the others walk only that: the pruned trees are a cache of the frame, kept in the tree's own list of
+/// nodes after the whole tree.
 struct Projection_Tree {
     /// The whole tree, which ends with its top, and then the pruned ones.
-    mutable Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes;
+    Tracked_Vector<Project_Tree_Node, "projection tree node"> nodes;
     Node_Run top;
 
     Tiling columns, rows;
-    mutable Tracked_Vector<Node_Run, "projection tree node"> tile_tops; ///< empty until the tile is met
+    Tracked_Vector<Node_Run, "projection tree node"> tile_tops; ///< empty until the tile is met
+
+    /// Forgets the pruned trees. Their room is kept.
+    void reset_tile_tops();
 };
 
 /// Builds a tree from its leaves up.
@@ -159,7 +163,7 @@ struct Buffer_Counters {
 };
 
 /// Searches among the objects whose rectangles hold (x, y).
-void intersect_projection_tree(Hit_Search& search, const Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                Buffer_Counters counters);
 
 /// Frees the room that searches have grown, at the end of a frame.

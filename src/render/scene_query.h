@@ -13,28 +13,21 @@
 
 namespace halcyra {
 
+/// Forgets what the searches of the frame have learnt: the pruned trees of the buffers' tiles and the lights' last
+/// blockers. Called once a frame, before its first ray.
+void Reset_Search_Caches();
+
 /// Hands the search the objects that its ray may hit before its limit.
-inline void Find_Nearest_Hit(Hit_Search& search)
-{
-    if (run_state.bounding)
-        Intersect_BBox_Tree(search);
-    else
-        for (const auto& object : frame.objects)
-            search.test(*object);
-}
+void Find_Nearest_Hit(Hit_Search& search);
 
 /// The same for a ray from the camera through a column of the row in hand.
-inline void Find_Nearest_Camera_Hit(Hit_Search& search, int column)
-{
-    if (!run_state.vista_buffer || !Intersect_Vista_Tree(search, column))
-        Find_Nearest_Hit(search);
-}
+void Find_Nearest_Camera_Hit(Hit_Search& search, int column);
 
 /// Hands the search of a ray that points at the light the objects that may lie on it before the search's limit. Among
 /// every object in turn only those that `may_block`, and each of them counts as a shadow ray test; a tree counts as
 /// one and leaves it to the caller to pass over what it hands on that cannot block.
 template <class May_Block>
-void Find_Next_Blocker(Hit_Search& search, const Light_Source& light, bool light_buffers, const May_Block& may_block)
+void Find_Next_Blocker(Hit_Search& search, Light_Source& light, bool light_buffers, const May_Block& may_block)
 {
     if (!run_state.bounding) {
         for (const auto& object : frame.objects)

@@ -47,7 +47,7 @@ Light_Path parallel_path(const Light_Source& light, const Vector& centre, const 
 /// A ray from a point to a light. It advances from surface to surface.
 class Shadow_Ray {
 public:
-    Shadow_Ray(const Light_Source& target, const Incident_Light& path, const Ray& parent_ray, const Vector& point,
+    Shadow_Ray(Light_Source& target, const Incident_Light& path, const Ray& parent_ray, const Vector& point,
                const Trace_Context& trace_context)
         : light(target), parent(parent_ray), start(point), context(trace_context), ray(point, path.direction, parent),
           remaining(path.distance)
@@ -79,10 +79,10 @@ public:
                 return colour;
             margin = remaining - window->Depth + SHADOW_TOLERANCE;
         }
-        if (!light.Shadow_Cache)
+        if (!light.Shadows.blocker)
             return pass_surfaces(colour, margin, nullptr);
 
-        const Object& cached = *light.Shadow_Cache;
+        const Object& cached = *light.Shadows.blocker;
         count(Counter::Shadow_Ray_Tests);
         const Object* const spared = spares_second_test(cached) ? &cached : nullptr;
         if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound)))
@@ -154,7 +154,7 @@ private:
                 colour = filter_through_hit(*search.hit, ray, colour, light, context);
                 const bool blocked = is_dark(colour) && search.object->Flags.has(OPAQUE_FLAG);
                 if (blocked && first)
-                    light.Shadow_Cache = search.object;
+                    light.Shadows.blocker = search.object;
                 if (blocked || colour == Colour{})
                     return colour;
             }
@@ -183,9 +183,12 @@ private:
     }
 
     /// The cached object has had its turn.
-    bool may_block(const Object& object) const { return &object != light.Shadow_Cache && casts_shadow(object, light); }
+    bool may_block(const Object& object) const
+    {
+        return &object != light.Shadows.blocker && casts_shadow(object, light);
+    }
 
-    const Light_Source& light;
+    Light_Source& light;
     const Ray& parent;
     const Vector& start;
     const Trace_Context& context;
@@ -286,8 +289,8 @@ bool needs_shadow_test(const Light_Source& light, const Trace_Context& context)
         && (light.Light_Kind != Light_Type::Shadowless || light.Projected_Through);
 }
 
-Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
-                          const Vector& point, const Trace_Context& context)
+Colour Block_Light_Source(Light_Source& light, const Incident_Light& unshadowed, const Ray& ray, const Vector& point,
+                          const Trace_Context& context)
 {
     Shadow_Ray shadow_ray(light, unshadowed, ray, point, context);
     const bool sample_area = light.Area_Light && context.quality.has(QUALITY_AREA_LIGHTS);
@@ -296,7 +299,7 @@ Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unsha
     return shadow_ray.shadow_ray_media(colour);
 }
 
-std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point,
+std::optional<Incident_Light> light_seen_from_point(Light_Source& light, const Ray& ray, const Vector& point,
                                                     const Trace_Context& context)
 {
     Incident_Light incident = compute_light_ray(light, point);

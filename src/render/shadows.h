@@ -33,11 +33,11 @@ Incident_Light compute_light_ray(const Light_Source& light, const Vector& point)
 bool needs_shadow_test(const Light_Source& light, const Trace_Context& context);
 
 /// The colour that is left after all that lies between the light and a point on `ray`.
-Colour Block_Light_Source(const Light_Source& light, const Incident_Light& unshadowed, const Ray& ray,
-                          const Vector& point, const Trace_Context& context);
+Colour Block_Light_Source(Light_Source& light, const Incident_Light& unshadowed, const Ray& ray, const Vector& point,
+                          const Trace_Context& context);
 
 /// The light that reaches a point on `ray`, shadows included; none when the point is dark.
-std::optional<Incident_Light> light_seen_from_point(const Light_Source& light, const Ray& ray, const Vector& point,
+std::optional<Incident_Light> light_seen_from_point(Light_Source& light, const Ray& ray, const Vector& point,
                                                     const Trace_Context& context);
 
 /// Frees the samples of area lights.

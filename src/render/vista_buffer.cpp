@@ -206,6 +206,11 @@ void Draw_Vista_Buffer()
                 draw_rectangle(node.child(i), screen_outlined);
 }
 
+void Reset_Vista_Tiles()
+{
+    vista.tree.reset_tile_tops();
+}
+
 void Prune_Vista_Tree(int row)
 {
     vista.row = to_integer<Grid_Coordinate>(row);

@@ -13,6 +13,9 @@ void Destroy_Vista_Buffer();
 /// Outlines each object's rectangle on the display, when Draw_Vistas is on.
 void Draw_Vista_Buffer();
 
+/// Forgets the tree's pruned tiles.
+void Reset_Vista_Tiles();
+
 /// Selects the row of the queries that follow. The tree is pruned for each tile of it when a ray first gets there.
 void Prune_Vista_Tree(int row);
 

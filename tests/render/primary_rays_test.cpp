@@ -113,6 +113,25 @@ TEST(Camera, WarnsOnceInsideASolidObject)
     EXPECT_THAT(run_scene("sphere { 0, 9 hollow }").messages, testing::Not(testing::HasSubstr(warning)));
 }
 
+TEST(Camera, StartsInsideTheSameObjectsWithOrWithoutTheTree)
+{
+    // Off the middle of nested glass balls, one of them what a light looks like, so that every ray bends where it
+    // leaves them. A ball the camera is outside of lies in the way too.
+    const std::string scene = R"(
+        camera { location <0.4, 0.3, -0.2> look_at <2, 0, 9> }
+        #declare Glass = material { texture { pigment { rgbf 0.9 } } interior { ior 1.5 } }
+        sphere { 0, 2 material { Glass } }
+        sphere { <0.2, 0, 0>, 1 material { Glass } interior { ior 1.2 } }
+        light_source { <9, 9, -9> rgb 1 looks_like { sphere { <0.5, 0.2, 0>, 0.5 material { Glass } } } }
+        sphere { <1, 0, 1.5>, 0.3 pigment { rgb x } }
+        plane { z, 9 pigment { checker rgb 1, rgb y scale 0.5 } })";
+    const std::string warning = "Camera is inside a non-hollow object.";
+    const Outcome everything = run_scene(scene, "-MB"), tree = run_scene(scene, "+MB1");
+    EXPECT_THAT(everything.messages, testing::HasSubstr(warning));
+    EXPECT_THAT(tree.messages, testing::HasSubstr(warning));
+    EXPECT_EQ(differing_share(decode_ppm(everything.output), decode_ppm(tree.output)), 0);
+}
+
 TEST(Camera, ANormalBendsItsRays)
 {
     const std::string ball = "sphere { 5 * z, 1 pigment { rgb 1 } }";

@@ -1,0 +1,34 @@
+#include "render/scene_query.h"
+
+#include "render/light_source.h"
+
+namespace halcyra {
+
+void Reset_Search_Caches()
+{
+    Reset_Vista_Tiles();
+    for (Light_Source* light : frame.light_sources) {
+        light->Shadows.reset();
+        for (Projection_Tree& face : light->Light_Trees)
+            face.reset_tile_tops();
+    }
+}
+
+void Find_Nearest_Hit(Hit_Search& search)
+{
+    if (run_state.bounding)
+        Intersect_BBox_Tree(search);
+    else
+        for (const auto& object : frame.objects)
+            search.test(*object);
+}
+
+void Find_Nearest_Camera_Hit(Hit_Search& search, int column)
+{
+    if (!run_state.vista_buffer)
+        Find_Nearest_Hit(search);
+    else if (!Intersect_Vista_Tree(search, column))
+        Intersect_BBox_Tree(search);
+}
+
+} // namespace halcyra
