@@ -1,6 +1,7 @@
 #include "geometry/box.h"
 
 #include "core/messages.h"
+#include "geometry/hull.h"
 #include "geometry/shape.h"
 
 namespace halcyra {
@@ -148,6 +149,11 @@ void move_corners(Box& box, const Vector&, const Transform& transform)
         set_corners(box, transform_point(box.Corner1, transform), transform_point(box.Corner2, transform));
 }
 
+Hull Box_Hull(const Box& box)
+{
+    return box_hull(corners(box), box.Trans ? *box.Trans : Transform{});
+}
+
 constexpr Shape_Methods<Box> BOX_METHODS{
     .All_Intersections = All_Box_Intersections<Istack>,
     .Nearest_Intersection = All_Box_Intersections<Nearest_Hit>,
@@ -159,6 +165,7 @@ constexpr Shape_Methods<Box> BOX_METHODS{
     .Scale = move_corners,
     .Transform = compose_transform<Compute_Box_BBox>,
     .Counters = &box_counters,
+    .Tight_Hull = Box_Hull,
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 
 namespace halcyra {
 
+struct Hull;
 struct Interior;
 struct Object;
 struct Texture;
@@ -91,6 +92,9 @@ struct Method_Table {
     /// Where All_Intersections counts its tests, under the kind's name in the statistics; null for a kind that counts
     /// none.
     Test_Counters* Counters;
+    /// Corners that hold the object more tightly than its bounding box: a triangle's own, or those of a box that turns
+    /// with the object. Null for a kind whose bounding box is as tight as it gets.
+    Hull (*Tight_Hull)(const Object&);
 };
 
 /// An Owned<Object> holds an object of any kind, and copies and destroys the whole of it.

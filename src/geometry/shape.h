@@ -194,6 +194,7 @@ struct Shape_Methods {
     void (*Collect_Textures)(const Shape&, const Intersection&, Weighted_Textures&) = no_textures_of_parts<Shape>;
     UV_Vect (*Image_Coordinates)(const Intersection&) = nullptr;
     Test_Counters* Counters = nullptr;
+    Optional_Operation<Hull (*)(const Shape&)> Tight_Hull = {};
 };
 
 /// An operation on a Shape as an operation on an Object: the one place where an object is cast to its kind.
@@ -205,14 +206,13 @@ Result on_shape(Header& object, Arguments... arguments)
 }
 
 /// An operation that a kind may leave out as an operation on an Object, or null for a kind that has none.
-template <class Shape, class Hits, auto OPERATION, bool GIVEN>
-constexpr auto optional_on_shape()
+template <class Shape, class On_Object, auto OPERATION, bool GIVEN>
+constexpr On_Object optional_on_shape()
 {
-    using Operation = bool (*)(const Object&, const Ray&, Hits&);
     if constexpr (GIVEN)
-        return Operation{on_shape<Shape, OPERATION>};
+        return on_shape<Shape, OPERATION>;
     else
-        return Operation{};
+        return nullptr;
 }
 
 /// The Method_Table for a constant Shape_Methods.
@@ -222,9 +222,10 @@ constexpr Method_Table method_table()
     using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
     return {
         on_shape<Shape, METHODS.All_Intersections>,
-        optional_on_shape<Shape, Nearest_Hit, METHODS.Nearest_Intersection.operation,
+        optional_on_shape<Shape, decltype(Method_Table::Nearest_Intersection), METHODS.Nearest_Intersection.operation,
                           METHODS.Nearest_Intersection.given>(),
-        optional_on_shape<Shape, Hit_Between, METHODS.Hits_Between.operation, METHODS.Hits_Between.given>(),
+        optional_on_shape<Shape, decltype(Method_Table::Hits_Between), METHODS.Hits_Between.operation,
+                          METHODS.Hits_Between.given>(),
         on_shape<Shape, METHODS.Inside>,
         on_shape<Shape, METHODS.Normal>,
         on_shape<Shape, METHODS.UVCoord>,
@@ -238,6 +239,8 @@ constexpr Method_Table method_table()
         on_shape<Shape, METHODS.Collect_Textures>,
         METHODS.Image_Coordinates,
         METHODS.Counters,
+        optional_on_shape<Shape, decltype(Method_Table::Tight_Hull), METHODS.Tight_Hull.operation,
+                          METHODS.Tight_Hull.given>(),
     };
 }
 

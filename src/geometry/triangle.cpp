@@ -1,5 +1,6 @@
 #include "geometry/triangle.h"
 
+#include "geometry/hull.h"
 #include "geometry/shape.h"
 
 namespace halcyra {
@@ -110,6 +111,12 @@ void Transform_Smooth_Triangle(Smooth_Triangle& triangle, const Transform& trans
                                  transform_normal(triangle.N3, transform)});
 }
 
+template <class Shape>
+Hull Triangle_Hull(const Shape& triangle)
+{
+    return triangle_hull(triangle.P1, triangle.P2, triangle.P3);
+}
+
 constexpr Shape_Methods<Triangle> TRIANGLE_METHODS{
     .All_Intersections = All_Triangle_Intersections,
     .Inside = never_inside,
@@ -117,6 +124,7 @@ constexpr Shape_Methods<Triangle> TRIANGLE_METHODS{
     .Transform = Transform_Triangle,
     .Invert = ignore_inversion,
     .Counters = &triangle_counters,
+    .Tight_Hull = Triangle_Hull,
 };
 
 constexpr Shape_Methods<Smooth_Triangle> SMOOTH_TRIANGLE_METHODS{
@@ -126,6 +134,7 @@ constexpr Shape_Methods<Smooth_Triangle> SMOOTH_TRIANGLE_METHODS{
     .Transform = Transform_Smooth_Triangle,
     .Invert = ignore_inversion,
     .Counters = &triangle_counters,
+    .Tight_Hull = Triangle_Hull,
 };
 
 } // namespace

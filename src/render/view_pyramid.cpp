@@ -1,6 +1,6 @@
 #include "render/view_pyramid.h"
 
-#include "geometry/triangle.h"
+#include "geometry/object.h"
 
 #include <span>
 
@@ -84,26 +84,12 @@ void include_face(Silhouette& silhouette, const Hull& hull, std::span<const int>
 
 } // namespace
 
-Hull box_hull(const Extent& box)
-{
-    const auto corner = [&](int k) {
-        return Vector{(k & 1 ? box.upper : box.lower).x, (k & 2 ? box.upper : box.lower).y,
-                      (k & 4 ? box.upper : box.lower).z};
-    };
-    return {{corner(0), corner(1), corner(2), corner(3), corner(4), corner(5), corner(6), corner(7)}, 8};
-}
-
-bool has_triangle_hull(const Object& object)
-{
-    return object.Methods == &Triangle_Methods || object.Methods == &Smooth_Triangle_Methods;
-}
-
 Hull object_hull(const Object& object)
 {
-    if (!has_triangle_hull(object))
-        return box_hull(object.BBox.extent());
-    const auto& triangle = static_cast<const Triangle&>(object);
-    return {{triangle.P1, triangle.P2, triangle.P3}, TRIANGLE_FACE.size()};
+    if (object.Methods->Tight_Hull)
+        if (const Hull hull = object.Methods->Tight_Hull(object); hull.flat())
+            return hull;
+    return box_hull(object.BBox.extent());
 }
 
 std::optional<Silhouette> project_hull(const Hull& hull)

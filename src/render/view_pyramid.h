@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "geometry/bounding_box.h"
+#include "geometry/hull.h"
 
 #include <array>
 #include <optional>
@@ -11,24 +12,7 @@ namespace halcyra {
 
 struct Object;
 
-/// A triangle or a box around an object, by its three or eight corners. Corner k of a box has the upper x for bit 0 of
-/// k, the upper y for bit 1 and the upper z for bit 2.
-struct Hull {
-    std::array<Vector, 8> corners;
-    std::size_t size;
-
-    auto begin() { return corners.begin(); }
-    auto end() { return corners.begin() + size; }
-    auto begin() const { return corners.begin(); }
-    auto end() const { return corners.begin() + size; }
-};
-
-Hull box_hull(const Extent& box);
-
-/// Whether an object's hull is a triangle of its own rather than its bounding box.
-bool has_triangle_hull(const Object& object);
-
-/// A triangle is its own hull, and any other object has its bounding box.
+/// The light buffers project a flat tight hull as it is, and any other object by its bounding box.
 Hull object_hull(const Object& object);
 
 /// The least rectangle around some points of a plane. It starts empty.

@@ -3,12 +3,10 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/run_state.h"
-#include "geometry/box.h"
 #include "platform/dos/display.h"
 #include "render/frame.h"
 #include "render/projection_tree.h"
 #include "render/view_pyramid.h"
-#include "shapes/height_field.h"
 
 namespace halcyra {
 namespace {
@@ -26,28 +24,6 @@ double pixel_margin()
     if (!run_state.antialias)
         return 1;
     return 2 + (options.Jitter ? std::floor(std::abs(options.jitter_amount) / 2) : 0);
-}
-
-Hull moved_box_hull(const Extent& box, const Transform& transform)
-{
-    Hull hull = box_hull(box);
-    for (Vector& corner : hull)
-        corner = transform_point(corner, transform);
-    return hull;
-}
-
-/// A turned box is tighter than the bounding box around it.
-Hull vista_hull(const Object& object)
-{
-    if (object.Methods == &Box_Methods) {
-        const auto& box = static_cast<const Box&>(object);
-        return moved_box_hull({box.Corner1, box.Corner2}, box.Trans ? *box.Trans : Transform{});
-    }
-    if (object.Methods == &HField_Methods) {
-        const auto& field = static_cast<const HField&>(object);
-        return moved_box_hull(field.box, field.Trans);
-    }
-    return object_hull(object);
 }
 
 /// The camera's space. The eye is at the origin, and at z = 1 the screen with its margin spans −1..1 in x and y.
@@ -101,11 +77,12 @@ private:
         return hull;
     }
 
+    /// A turned box, a height field's grid or a triangle is tighter than the bounding box around it.
     Hull seen_hull(const Object& object) const
     {
-        if (object.Methods != &Box_Methods && object.Methods != &HField_Methods && !has_triangle_hull(object))
+        if (!object.Methods->Tight_Hull)
             return seen_box(object.BBox.extent());
-        Hull hull = vista_hull(object);
+        Hull hull = object.Methods->Tight_Hull(object);
         for (Vector& corner : hull)
             corner = seen(corner);
         return hull;

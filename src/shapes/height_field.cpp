@@ -1,6 +1,7 @@
 #include "shapes/height_field.h"
 
 #include "geometry/box.h"
+#include "geometry/hull.h"
 #include "geometry/shape.h"
 #include "shapes/grid_walk.h"
 
@@ -209,12 +210,19 @@ void Compute_HField_BBox(HField& field)
     field.BBox = Transform_BBox(make_bbox(field.box), field.Trans);
 }
 
+/// The box of the grid, turned with the field.
+Hull HField_Hull(const HField& field)
+{
+    return box_hull(field.box, field.Trans);
+}
+
 constexpr Shape_Methods<HField> HFIELD_METHODS{
     .All_Intersections = All_HField_Intersections,
     .Inside = Inside_HField,
     .Normal = HField_Normal,
     .Transform = compose_transform<Compute_HField_BBox>,
     .Counters = &hfield_counters,
+    .Tight_Hull = HField_Hull,
 };
 
 } // namespace
