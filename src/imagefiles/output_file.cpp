@@ -96,6 +96,7 @@ bool Output_File_Handle::Open(const std::string& name, int buffer_bytes, Open_Mo
     if (mode == Open_Mode::Append)
         return attach(*this, format.Reopen(*this));
     run_state.continued = {};
+    unfinished_row_at.reset();
 
     buffer_size = options.Output_To_Stdout ? 0 : std::max(buffer_bytes, 0);
     return mode == Open_Mode::New ? open_new(*this) : open_to_continue(*this);
@@ -110,10 +111,16 @@ void Output_File_Handle::Write_Line(std::span<const Colour> row)
 
 Read_Result Output_File_Handle::Read_Line(std::span<Colour> row)
 {
+    const std::size_t row_begins = read_back ? read_back->position() : 0;
     const Read_Result result = next_row < height ? format.Read_Line(*this, row.first(width)) : Read_Result::End;
     if (result == Read_Result::Row)
         ++next_row;
-    return result;
+    // What a stopped trace had not finished writing is traced again, in place of the part that the file holds.
+    if (result != Read_Result::Cut_Short)
+        return result;
+    unfinished_row_at = row_begins;
+    std::ranges::fill(row.first(width), Colour{});
+    return Read_Result::End;
 }
 
 Colour Output_File_Handle::colour_read_back(const Colour& colour) const
@@ -176,7 +183,10 @@ bool adopt_window(Output_File_Handle& handle, const Picture_Window& window)
 
 File reopen_for_appending(Output_File_Handle& handle)
 {
-    return open_file(handle.file_name, "ab");
+    File file = open_file(handle.file_name, "ab");
+    if (file && handle.unfinished_row_at && !truncate_file(*file, *handle.unfinished_row_at))
+        return {};
+    return file;
 }
 
 bool write_buffer(Output_Bytes& buffer, std::FILE& file)

@@ -18,7 +18,9 @@
 namespace halcyra {
 
 enum class Open_Mode { Continue, New, Append };
-enum class Read_Result { Row, End, Damaged };
+/// What reading a row back gives. A file that ends inside a row was cut short while that row was being written, by a
+/// trace that was stopped there: the rows before it are whole.
+enum class Read_Result { Row, End, Cut_Short, Damaged };
 
 /// The gamma that a PNG file declares: the display's for a picture, 1 for a height field.
 enum class File_Gamma { Display, Linear };
@@ -63,6 +65,7 @@ struct Output_File_Handle {
     int next_row = 0;                ///< once a continued file has been read back, the first row that it lacks
     std::optional<int> first_column; ///< where the trace of a continued file began, if its format records that
     std::optional<int> first_line;   ///< likewise
+    std::optional<std::uint64_t> unfinished_row_at; ///< where the whole rows of a continued file end, if a row follows
 
     File file;                   ///< null for standard output
     std::FILE* stream = nullptr; ///< null while closed

@@ -55,7 +55,7 @@ Read_Result Read_PPM_Line(Output_File_Handle& handle, std::span<Colour> row)
 {
     Byte_Reader& file = *handle.read_back;
     if (file.remaining() < row.size() * PIXEL_SIZE)
-        return file.at_end() ? Read_Result::End : Read_Result::Damaged;
+        return file.at_end() ? Read_Result::End : Read_Result::Cut_Short;
     for (Colour& colour : row)
         colour = {channel_of(file.u8()), channel_of(file.u8()), channel_of(file.u8())};
     return Read_Result::Row;

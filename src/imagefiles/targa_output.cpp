@@ -137,10 +137,12 @@ Read_Result Read_Targa_Line(Output_File_Handle& handle, std::span<Colour> row)
     const bool run_length = run_length_encoded(), alpha = has_alpha();
     while (!row.empty()) {
         if (file.at_end())
-            return Read_Result::Damaged;
+            return Read_Result::Cut_Short;
         const Targa_Packet packet = run_length ? Targa_Packet::from_byte(file.u8()) : Targa_Packet{row.size(), false};
-        if (packet.length > row.size() || file.remaining() < packet.stored_pixels() * pixel_size(alpha))
+        if (packet.length > row.size())
             return Read_Result::Damaged;
+        if (file.remaining() < packet.stored_pixels() * pixel_size(alpha))
+            return Read_Result::Cut_Short;
         for (std::size_t i = 0; i < packet.length; ++i)
             row[i] = i < packet.stored_pixels() ? read_targa_pixel(file, alpha) : row[0];
         row = row.subspan(packet.length);

@@ -61,6 +61,22 @@ TEST_F(Output_Run, AKilledTraceIsContinuedToTheSamePixels)
     }
 }
 
+TEST_F(Output_Run, AFileCutInsideARowIsContinuedFromTheRowsBeforeIt)
+{
+    // A trace killed while it writes can leave any number of bytes: the part of a row goes, the rows before it stay.
+    const Picture whole = workspace.render(SCENE);
+    for (const Format& format : {Formats[0], Formats[1], Formats[2]}) {
+        run(format, "");
+        const std::string complete = workspace.read(format.file);
+        for (const std::size_t kept : {complete.size() / 3, complete.size() / 2 + 7, complete.size() - 1}) {
+            workspace.write(format.file, complete.substr(0, kept));
+            EXPECT_EQ(run(format, "+C").exit_code, 0) << format.letter << kept;
+            EXPECT_EQ(workspace.read(format.file), complete) << format.letter << kept;
+            EXPECT_TRUE(picture(format) == whole) << format.letter << kept;
+        }
+    }
+}
+
 TEST_F(Output_Run, RowsThatAreThereAreNeitherTracedNorWrittenAgain)
 {
     const Picture whole = workspace.render(SCENE);
