@@ -99,10 +99,10 @@ bool has_highlights(const Finish& finish)
     return *lights[index];
 }
 
-/// Folded into each of the two callers below, each of which has a single caller of its own that it is folded into: so
-/// the loop is compiled for what each kind of caller knows.
-[[gnu::always_inline]] inline Colour light_on_layer(const Lit_Layer& layer, const Surface& surface,
-                                                    Lights_At_Hit* shared)
+} // namespace
+
+template <class Shared_Lights>
+Colour direct_light(const Lit_Layer& layer, const Surface& surface, Shared_Lights shared)
 {
     const Finish& finish = layer.finish;
     if (finish.Diffuse == 0 && finish.Specular == 0 && finish.Phong == 0)
@@ -134,16 +134,7 @@ bool has_highlights(const Finish& finish)
     return rgb_of(sum);
 }
 
-} // namespace
-
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared)
-{
-    return light_on_layer(layer, surface, shared);
-}
-
-Colour diffuse_light_alone(const Lit_Layer& layer, const Surface& surface)
-{
-    return light_on_layer(layer, surface, nullptr);
-}
+template Colour direct_light(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared);
+template Colour direct_light(const Lit_Layer& layer, const Surface& surface, std::nullptr_t shared);
 
 } // namespace halcyra

@@ -19,11 +19,10 @@ struct Lit_Layer {
 };
 
 /// The sum over all lights of diffuse light, highlights and iridescence. The layers of a hit share their shadow tests
-/// through `shared`, which the only layer of a hit need not have.
-Colour diffuse_all_lights(const Lit_Layer& layer, const Surface& surface, Lights_At_Hit* shared);
-
-/// The same for the only layer of a hit.
-Colour diffuse_light_alone(const Lit_Layer& layer, const Surface& surface);
+/// through `shared`, a `Lights_At_Hit*`, which the only layer of a hit need not have; it is `nullptr` itself where that
+/// is known beforehand.
+template <class Shared_Lights>
+Colour direct_light(const Lit_Layer& layer, const Surface& surface, Shared_Lights shared);
 
 /// std::pow, but quick for the exponent 1 that most finishes have.
 inline double power(double base, double exponent)

@@ -31,6 +31,17 @@ struct Mirror_Layer {
 using Mirror_List = Tracked_Vector<Mirror_Layer, "reflecting layers">;
 Mirror_List Mirror_Layers;
 
+/// The reflecting layers of a texture of one layer: that one, or none.
+class Lone_Mirror {
+public:
+    std::size_t size() const { return layer ? 1 : 0; }
+    const Mirror_Layer& operator[](std::size_t) const { return *layer; }
+    void push_back(const Mirror_Layer& reflecting) { layer = reflecting; }
+
+private:
+    std::optional<Mirror_Layer> layer;
+};
+
 /// The share of light that a pigment neither filters nor lets through.
 double opacity_of(const Colour& pigment)
 {
@@ -107,10 +118,53 @@ Colour ambient_term(const Colour& pigment, double opacity, const Finish& finish)
     return rgb_of(pigment) * opacity * finish.Ambient * scene_settings.ambient_light;
 }
 
-/// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays.
+/// The steps of shading that any hit may take.
+struct Every_Step {
+    static constexpr bool walks_layers = true; ///< bends normals, evaluates patterns, lays layers over one another
+    static constexpr bool gathers_radiosity = true;
+    static constexpr bool refracts = true;
+    static constexpr bool passes_media = true;
+    using Shared_Lights = Lights_At_Hit*;
+    /// The reflecting layers, kept in the list that the stacks of all levels share.
+    struct Mirrors : Scratch<Mirror_List> {
+        Mirrors() : Scratch(Mirror_Layers) {}
+    };
+};
+
+/// A hit whose texture is one plain layer that bends no normal, under no radiosity, where nothing is refracted and no
+/// medium lies before the hit. Its stack adds no more than ambient and direct light, and what the layer reflects; the
+/// surface needs neither its texturing point nor its coordinates.
+struct Unbent_Plain_Layer {
+    static constexpr bool walks_layers = false;
+    static constexpr bool gathers_radiosity = false;
+    static constexpr bool refracts = false;
+    static constexpr bool passes_media = false;
+    using Shared_Lights = std::nullptr_t; ///< one layer shares its shadow tests with none
+    using Mirrors = Lone_Mirror;
+
+    /// Whether a hit fits, given the layer of the texture that `single_layer` found.
+    static bool fits(const Texture_Layer& layer, const Object& object, const Ray& ray, const Trace_Context& context)
+    {
+        const Bit_Set<Quality_Flag> quality = context.quality;
+        const auto one_colour = [&] {
+            return layer.Pigment.Type == Pattern_Type::Plain && !quality.has(QUALITY_COLOUR_ONLY);
+        };
+        const auto unbent = [&] { return !layer.Tnormal || !quality.has(QUALITY_NORMALS); };
+        const auto refracts = [&] {
+            const bool clear = std::min(transparency(layer.Pigment.Solid_Colour), 1.0) > NEGLIGIBLE_SHARE;
+            return object.Interior && clear && quality.has(QUALITY_REFRACTION);
+        };
+        const auto passes_media = [&] { return !ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE); };
+        return !options.Radiosity && one_colour() && unbent() && !refracts() && !passes_media();
+    }
+};
+
+/// The shading of one plain texture at one hit: first light_layers, then the steps that spawn rays. `Steps` leaves out
+/// those that the hit is known not to need.
+template <class Steps>
 class Layer_Stack {
 public:
-    Layer_Stack(Surface& shaded, Lights_At_Hit* hit_lights, int depth)
+    Layer_Stack(Surface& shaded, Steps::Shared_Lights hit_lights, int depth)
         : surface(shaded), lights(hit_lights), context(shaded.context), texture_depth(depth)
     {
     }
@@ -118,6 +172,11 @@ public:
     /// Goes down the layers for as long as any can be seen.
     void light_layers(const Texture& texture, const Vector& point)
     {
+        if constexpr (!Steps::walks_layers) {
+            const Texture_Layer& layer = texture.Layers.front();
+            light_layer(layer.Finish, surface.normal, layer.Pigment.Solid_Colour);
+            return;
+        }
         for (const Texture_Layer& layer : texture.Layers) {
             const Vector normal = surface.layer_normal(layer, point);
             if (&layer == &texture.Layers.front())
@@ -128,7 +187,7 @@ public:
             if (context.quality.has(QUALITY_COLOUR_ONLY))
                 colour = rgb_of(pigment);
             else
-                light_layer(layer.Finish, normal);
+                light_layer(layer.Finish, normal, pigment);
 
             if (sample.found) {
                 any_found = true;
@@ -143,7 +202,7 @@ public:
     void add_refraction()
     {
         const Interior* const interior = surface.object.Interior.get();
-        if (!interior || visibility <= NEGLIGIBLE_SHARE || !context.quality.has(QUALITY_REFRACTION))
+        if (!Steps::refracts || !interior || visibility <= NEGLIGIBLE_SHARE || !context.quality.has(QUALITY_REFRACTION))
             return;
 
         const double share =
@@ -159,29 +218,37 @@ public:
         colour.transmit = static_cast<float>(passing * attenuation.transmit);
     }
 
-    void add_reflections()
+    /// Tinted, where a finish asks for it, by the pigment of the last layer that was evaluated.
+    void add_reflections(const Texture& texture)
     {
+        const Colour& tint = Steps::walks_layers ? pigment : texture.Layers.front().Pigment.Solid_Colour;
         for (std::size_t i = 0; i < mirrors.size(); ++i) {
             const Mirror_Layer layer = mirrors[i];
             if (!totally_reflected || !is_top_normal(layer.normal))
-                colour += reflection_of(layer);
+                colour += reflection_seen(layer, tint, surface, spawning_context());
         }
     }
 
-    const Colour& result() const { return colour; }
+    /// The colour, with the media that the ray passes on its way to the hit.
+    Colour result() const
+    {
+        if (!Steps::passes_media || surface.ray.interiors().empty() || !context.quality.has(QUALITY_ATMOSPHERE))
+            return colour;
+        return Apply_Interior_Media(surface.ray, surface.hit.Depth, colour, context);
+    }
 
 private:
-    void light_layer(const Finish& finish, const Vector& normal)
+    void light_layer(const Finish& finish, const Vector& normal, const Colour& layer_pigment)
     {
-        if (++lit_layers > MOST_LIT_LAYERS)
+        if (Steps::walks_layers && ++lit_layers > MOST_LIT_LAYERS)
             Fatal_Error("Too many texture layers.");
 
-        const double opacity = visibility * opacity_of(pigment);
-        const Colour ambient = ambient_term(pigment, opacity, finish);
-        if (options.Radiosity && !radiosity_factor)
+        const double opacity = visibility * opacity_of(layer_pigment);
+        const Colour ambient = ambient_term(layer_pigment, opacity, finish);
+        if (Steps::gathers_radiosity && options.Radiosity && !radiosity_factor)
             sample_radiosity(finish, ambient);
         colour += radiosity_factor ? ambient * *radiosity_factor : ambient;
-        colour += diffuse_all_lights({finish, normal, pigment, opacity}, surface, lights);
+        colour += direct_light({finish, normal, layer_pigment, opacity}, surface, lights);
 
         if (context.quality.has(QUALITY_REFLECTION) && reflects(finish))
             mirrors.push_back({&finish, normal, visibility * context.weight});
@@ -196,11 +263,6 @@ private:
         if (gathers && finish.Ambient != Colour{1, 1, 1} && share > LEAST_RADIOSITY_SHARE)
             radiosity_factor =
                 Radiosity_Ambient(surface.hit.IPoint, surface.normal, context.weight * share, spawning_context());
-    }
-
-    Colour reflection_of(const Mirror_Layer& layer) const
-    {
-        return reflection_seen(layer, pigment, surface, spawning_context());
     }
 
     bool is_top_normal(const Vector& normal) const
@@ -218,31 +280,31 @@ private:
     }
 
     Surface& surface;
-    Lights_At_Hit* const lights;  ///< through which the layers share their shadow tests; null for a single layer
-    const Trace_Context& context; ///< of the ray
-    const int texture_depth;      ///< of the plain texture among those that hold it
+    const Steps::Shared_Lights lights; ///< through which the layers share their shadow tests; null for a single layer
+    const Trace_Context& context;      ///< of the ray
+    const int texture_depth;           ///< of the plain texture among those that hold it
 
     Colour colour;
     Colour attenuation{1, 1, 1, 1, 1}; ///< the product of the pigments so far
     double visibility = 1;             ///< of what lies below the layers so far
-    Colour pigment;                    ///< of the last layer that was evaluated
+    Colour pigment;                    ///< of the last layer that was evaluated, where they are walked
     Vector top_normal;
     std::optional<Colour> radiosity_factor;
-    Scratch<Mirror_List> mirrors{Mirror_Layers};
+    typename Steps::Mirrors mirrors;
     int lit_layers = 0;
     bool any_found = false;
     bool totally_reflected = false;
 };
 
-Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surface& surface, Lights_At_Hit* lights)
+template <class Steps = Every_Step>
+Colour Lit_Texture(const Texture& texture, const Vector& point, int depth, Surface& surface,
+                   typename Steps::Shared_Lights lights)
 {
-    Layer_Stack layers(surface, lights, depth);
+    Layer_Stack<Steps> layers(surface, lights, depth);
     layers.light_layers(texture, point);
     layers.add_refraction();
-    layers.add_reflections();
-    if (surface.ray.interiors().empty() || !surface.context.quality.has(QUALITY_ATMOSPHERE))
-        return layers.result();
-    return Apply_Interior_Media(surface.ray, surface.hit.Depth, layers.result(), surface.context);
+    layers.add_reflections(texture);
+    return layers.result();
 }
 
 /// The texture of an object that wears one plain texture of one layer, whose shadow tests need no list to be shared.
@@ -252,33 +314,6 @@ const Texture* single_layer(const Object& object)
     const bool single =
         !object.Flags.has(MULTITEXTURE_FLAG) && texture && texture->is_plain() && texture->Layers.size() == 1;
     return single ? texture : nullptr;
-}
-
-/// Whether a layer, the only one of its hit, is lit by the lights alone: of a plain colour and unbent, with no ray to
-/// refract, no radiosity and no medium to pass. The layer stack would then do no more than add ambient and diffuse
-/// light, and what it reflects.
-bool is_lit_directly(const Texture_Layer& layer, const Object& object, const Ray& ray, const Trace_Context& context)
-{
-    const Bit_Set<Quality_Flag> quality = context.quality;
-    const Colour& pigment = layer.Pigment.Solid_Colour;
-    return !options.Radiosity && layer.Pigment.Type == Pattern_Type::Plain
-        && (!layer.Tnormal || !quality.has(QUALITY_NORMALS)) && !quality.has(QUALITY_COLOUR_ONLY)
-        && (!object.Interior || !(std::min(transparency(pigment), 1.0) > NEGLIGIBLE_SHARE)
-            || !quality.has(QUALITY_REFRACTION))
-        && (ray.interiors().empty() || !quality.has(QUALITY_ATMOSPHERE));
-}
-
-/// The layer stack's colour for such a layer.
-Colour directly_lit(const Texture_Layer& layer, const Surface& surface)
-{
-    const Colour& pigment = layer.Pigment.Solid_Colour;
-    const double opacity = opacity_of(pigment);
-    const Colour ambient = Colour{} + ambient_term(pigment, opacity, layer.Finish);
-    const Colour lit = ambient + diffuse_light_alone({layer.Finish, surface.normal, pigment, opacity}, surface);
-    if (!surface.context.quality.has(QUALITY_REFLECTION) || !reflects(layer.Finish))
-        return lit;
-    return lit
-        + reflection_seen({&layer.Finish, surface.normal, surface.context.weight}, pigment, surface, surface.context);
 }
 
 /// Adds a texture's colour at its share of the surface.
@@ -297,8 +332,9 @@ Colour Shade_Intersection(const Intersection& hit, const Ray& ray, const Trace_C
 
     Colour sum = CLEAR_BLACK;
     const Texture* const texture = single_layer(*hit.Object);
-    if (texture && is_lit_directly(texture->Layers.front(), *hit.Object, ray, context)) {
-        add_texture(sum, directly_lit(texture->Layers.front(), {hit, ray, facing, context, Surface::Untextured{}}), 1);
+    if (texture && Unbent_Plain_Layer::fits(texture->Layers.front(), *hit.Object, ray, context)) {
+        Surface surface(hit, ray, facing, context, Surface::Untextured{});
+        add_texture(sum, Lit_Texture<Unbent_Plain_Layer>(*texture, hit.IPoint, 0, surface, nullptr), 1);
         return sum;
     }
     Surface surface(hit, ray, facing, context);
