@@ -25,10 +25,11 @@ void Find_Nearest_Hit(Hit_Search& search)
 
 void Find_Nearest_Camera_Hit(Hit_Search& search, int column)
 {
-    if (!run_state.vista_buffer)
+    if (run_state.vista_buffer) {
+        if (!Intersect_Vista_Tree(search, column))
+            Intersect_BBox_Tree(search);
+    } else
         Find_Nearest_Hit(search);
-    else if (!Intersect_Vista_Tree(search, column))
-        Intersect_BBox_Tree(search);
 }
 
 } // namespace halcyra

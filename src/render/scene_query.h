@@ -9,6 +9,7 @@
 #include "geometry/scene_tree.h"
 #include "render/frame.h"
 #include "render/light_buffers.h"
+#include "render/trace_context.h"
 #include "render/vista_buffer.h"
 
 namespace halcyra {
@@ -23,11 +24,13 @@ void Find_Nearest_Hit(Hit_Search& search);
 /// The same for a ray from the camera through a column of the row in hand.
 void Find_Nearest_Camera_Hit(Hit_Search& search, int column);
 
-/// Hands the search of a ray that points at the light the objects that may lie on it before the search's limit. Among
-/// every object in turn only those that `may_block`, and each of them counts as a shadow ray test; a tree counts as
-/// one and leaves it to the caller to pass over what it hands on that cannot block.
+/// Hands the search of a ray that points at the light the objects that may lie on it before the search's limit, by way
+/// of the light's buffer where the ray's context allows it. Among every object in turn only those that `may_block`,
+/// and each of them counts as a shadow ray test; a tree counts as one and leaves it to the caller to pass over what it
+/// hands on that cannot block.
 template <class May_Block>
-void Find_Next_Blocker(Hit_Search& search, Light_Source& light, bool light_buffers, const May_Block& may_block)
+void Find_Next_Blocker(Hit_Search& search, Light_Source& light, const Trace_Context& context,
+                       const May_Block& may_block)
 {
     if (!run_state.bounding) {
         for (const auto& object : frame.objects)
@@ -36,7 +39,7 @@ void Find_Next_Blocker(Hit_Search& search, Light_Source& light, bool light_buffe
         return;
     }
     count(Counter::Shadow_Ray_Tests);
-    if (light_buffers && has_light_buffer(light))
+    if (context.light_buffers && has_light_buffer(light))
         Intersect_Light_Tree(search, light);
     else
         Intersect_BBox_Tree(search);

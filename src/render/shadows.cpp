@@ -145,8 +145,7 @@ private:
         for (bool first = true;; first = false) {
             Hit_Search search(ray, depth_before_light(margin));
             search.known_miss = std::exchange(known_miss, nullptr);
-            Find_Next_Blocker(search, light, context.light_buffers,
-                              [&](const Object& object) { return may_block(object); });
+            Find_Next_Blocker(search, light, context, [&](const Object& object) { return may_block(object); });
             if (!search.hit)
                 return colour;
             if (may_block(*search.object)) {
