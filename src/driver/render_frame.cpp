@@ -154,7 +154,6 @@ void Render_Frame()
 
 void tear_down_frame()
 {
-    Free_BBox_Queue();
     Free_Shading_Lists();
     Free_Media_Lists();
     Destroy_Node_Queue();

@@ -420,17 +420,4 @@ BBox_Tree Build_BBox_Tree(BBox_Node_List leaves)
     return {std::move(nodes)};
 }
 
-Queue_Room& Search_Room::enlarged_room(std::size_t level)
-{
-    constexpr std::size_t FIRST_CAPACITY = 256;
-    Queue_Room& room = level < BBox_Queue.levels.size() ? BBox_Queue.levels[level] : BBox_Queue.levels.emplace_back();
-    room.resize(std::max(2 * room.size(), FIRST_CAPACITY));
-    return room;
-}
-
-void Free_BBox_Queue()
-{
-    BBox_Queue = {};
-}
-
 } // namespace halcyra

@@ -13,7 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 namespace halcyra {
 
@@ -55,6 +58,179 @@ inline Ray_Info init_ray_info(const Line& line)
     return {line.Initial, uniform_vector(1) / (line.Direction + Vector{})};
 }
 
+/// Boxes are tested `Width` at a time, one in each lane of a vector of doubles. One lane is the reference form, plain
+/// doubles, which every wider form gives lane for lane. A width is added by the minimum and maximum of its lanes, the
+/// mask of a comparison and the load of that many boxes.
+template <std::size_t Width>
+struct Lanes_Of {
+    using type [[gnu::vector_size(Width * sizeof(double))]] = double;
+};
+
+template <>
+struct Lanes_Of<1> {
+    using type = double;
+};
+
+template <std::size_t Width>
+using Depth_Lanes = typename Lanes_Of<Width>::type;
+
+/// The widest that this processor offers.
+#if defined(__SSE2__)
+constexpr std::size_t LANE_WIDTH = 2;
+#else
+constexpr std::size_t LANE_WIDTH = 1;
+#endif
+
+template <std::size_t Width>
+[[gnu::always_inline]] inline Depth_Lanes<Width> in_every_lane(double value)
+{
+    if constexpr (Width == 1)
+        return value;
+    else
+        return [&]<std::size_t... Lane>(std::index_sequence<Lane...>) __attribute__((always_inline))
+        {
+            return Depth_Lanes<Width>{(static_cast<void>(Lane), value)...};
+        }
+    (std::make_index_sequence<Width>{});
+}
+
+/// Of equal values, or where one is NaN, the first, in each lane.
+template <class Lanes>
+[[gnu::always_inline]] inline Lanes lanes_min(Lanes a, Lanes b)
+{
+    return b < a ? b : a;
+}
+
+template <class Lanes>
+[[gnu::always_inline]] inline Lanes lanes_max(Lanes a, Lanes b)
+{
+    return a < b ? b : a;
+}
+
+/// The lanes in which `a <= b`, a bit each.
+template <class Lanes>
+[[gnu::always_inline]] inline unsigned lanes_at_most(Lanes a, Lanes b)
+{
+    if constexpr (std::is_same_v<Lanes, double>) {
+        return a <= b;
+    } else {
+        const auto at_most = a <= b;
+        unsigned bits = 0;
+        for (std::size_t i = 0; i < sizeof(Lanes) / sizeof(double); ++i)
+            bits |= static_cast<unsigned>(at_most[i] & 1) << i;
+        return bits;
+    }
+}
+
+template <class Lanes>
+[[gnu::always_inline]] inline double lane(Lanes lanes, std::size_t i)
+{
+    if constexpr (std::is_same_v<Lanes, double>)
+        return lanes;
+    else
+        return lanes[i];
+}
+
+/// The corners and lengths of boxes along each axis, a box in each lane.
+template <std::size_t Width>
+struct Box_Lanes {
+    std::array<Depth_Lanes<Width>, 3> lower, lengths;
+};
+
+inline Box_Lanes<1> load_boxes(const std::array<const BBox*, 1>& boxes)
+{
+    const BBox& box = *boxes[0];
+    return {{box.Lower_Left.x, box.Lower_Left.y, box.Lower_Left.z}, {box.Lengths.x, box.Lengths.y, box.Lengths.z}};
+}
+
+#if defined(__SSE2__)
+template <>
+[[gnu::always_inline]] inline Double_Pair lanes_min(Double_Pair a, Double_Pair b)
+{
+    return pair_min(a, b);
+}
+
+template <>
+[[gnu::always_inline]] inline Double_Pair lanes_max(Double_Pair a, Double_Pair b)
+{
+    return pair_max(a, b);
+}
+
+template <>
+[[gnu::always_inline]] inline unsigned lanes_at_most(Double_Pair a, Double_Pair b)
+{
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b)));
+}
+
+[[gnu::always_inline]] inline Box_Lanes<2> load_boxes(const std::array<const BBox*, 2>& boxes)
+{
+    // A box is six floats, the lower corner and then the lengths. Each lane takes the numbers of one box.
+    static_assert(sizeof(BBox) == 6 * sizeof(float));
+    const auto floats = [&](std::size_t box, int from) __attribute__((always_inline))
+    {
+        return _mm_loadu_ps(reinterpret_cast<const float*>(boxes[box]) + from);
+    };
+    const __m128 corners_xy = _mm_unpacklo_ps(floats(0, 0), floats(1, 0));
+    const __m128 corner_z_length_x = _mm_unpackhi_ps(floats(0, 0), floats(1, 0));
+    const __m128 lengths_yz = _mm_unpackhi_ps(floats(0, 2), floats(1, 2));
+    const auto low = [](__m128 quad) __attribute__((always_inline))->Double_Pair
+    {
+        return _mm_cvtps_pd(quad);
+    };
+    const auto high = [](__m128 quad) __attribute__((always_inline))->Double_Pair
+    {
+        return _mm_cvtps_pd(_mm_movehl_ps(quad, quad));
+    };
+    return {{low(corners_xy), high(corners_xy), low(corner_z_length_x)},
+            {high(corner_z_length_x), low(lengths_yz), high(lengths_yz)}};
+}
+#endif
+
+/// A ray prepared for slab tests of `Width` boxes at once: the same numbers along each axis, in every lane.
+template <std::size_t Width>
+struct Ray_Lanes {
+    explicit Ray_Lanes(const Ray_Info& ray)
+    {
+        for (const Axis axis : AXES) {
+            origin[axis] = in_every_lane<Width>(ray.Origin[axis]);
+            inverse[axis] = in_every_lane<Width>(ray.Inverse_Direction[axis]);
+        }
+    }
+
+    std::array<Depth_Lanes<Width>, 3> origin, inverse;
+    Depth_Lanes<Width> huge = in_every_lane<Width>(BOUND_HUGE), least_entry = in_every_lane<Width>(EPSILON);
+};
+
+template <std::size_t Width>
+struct Span_Lanes {
+    Depth_Lanes<Width> entry, exit;
+};
+
+/// Where the ray's line is within all three slabs of each box; it misses a box when the exit comes before the entry.
+template <std::size_t Width>
+[[gnu::always_inline]] inline Span_Lanes<Width> slab_spans(const Box_Lanes<Width>& boxes, const Ray_Lanes<Width>& ray)
+{
+    Span_Lanes<Width> span{-ray.huge, ray.huge};
+    const auto narrow_to = [&](Axis axis) __attribute__((always_inline))
+    {
+        const auto to_lower = boxes.lower[axis] - ray.origin[axis];
+        const auto lower = to_lower * ray.inverse[axis], upper = (to_lower + boxes.lengths[axis]) * ray.inverse[axis];
+        // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows nothing.
+        span.entry = lanes_max(span.entry, lanes_min(lower, upper));
+        span.exit = lanes_min(span.exit, lanes_max(upper, lower));
+    };
+    narrow_to(X);
+    narrow_to(Y);
+    narrow_to(Z);
+    return span;
+}
+
+/// A node met by a ray, and where the ray enters its box.
+struct Queue_Entry {
+    double Depth;
+    const BBox_Tree_Node* Node;
+};
+
 /// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry. The slabs
 /// of x and y are worked out side by side, in the lanes of pairs.
 [[gnu::always_inline]] inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
@@ -75,97 +251,145 @@ inline Ray_Info init_ray_info(const Line& line)
             std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
 }
 
-#if defined(__SSE2__)
-/// A ray prepared for slab tests of two boxes at once: the same numbers along each axis, in both lanes.
-struct Paired_Ray {
-    explicit Paired_Ray(const Ray_Info& ray)
-    {
-        for (const Axis axis : AXES) {
-            origin[axis] = Double_Pair{ray.Origin[axis], ray.Origin[axis]};
-            inverse[axis] = Double_Pair{ray.Inverse_Direction[axis], ray.Inverse_Direction[axis]};
-        }
-    }
-
-    std::array<Double_Pair, 3> origin, inverse;
-    Double_Pair huge{BOUND_HUGE, BOUND_HUGE}, least_entry{EPSILON, EPSILON}; ///< the bounds of every span
-};
-
-/// slab_span of two boxes, one in each lane, by the same steps, so that each span is the one slab_span gives.
-[[gnu::always_inline]] inline std::array<Double_Pair, 2> slab_spans(const BBox& first, const BBox& second,
-                                                                    const Paired_Ray& ray)
+/// Hands `take(entry)` the node if the ray meets its box no later than at `limit`, and counts the test and the hit. A
+/// ray that starts inside gives a negative depth, and an infinite node gives −MAX_DISTANCE, untested.
+template <class Take>
+[[gnu::always_inline]] inline void take_if_hit(const BBox_Tree_Node& node, const Ray_Info& ray, double limit,
+                                               std::uint64_t& tests, std::uint64_t& hits, const Take& take)
 {
-    // A box is six floats, the lower corner and then the lengths. Each lane takes the numbers of one box.
-    static_assert(sizeof(BBox) == 6 * sizeof(float));
-    const auto floats = [](const BBox& box, int from) {
-        return _mm_loadu_ps(reinterpret_cast<const float*>(&box) + from);
-    };
-    const __m128 corners_xy = _mm_unpacklo_ps(floats(first, 0), floats(second, 0));
-    const __m128 corner_z_length_x = _mm_unpackhi_ps(floats(first, 0), floats(second, 0));
-    const __m128 lengths_yz = _mm_unpackhi_ps(floats(first, 2), floats(second, 2));
-    const auto low = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(quad); };
-    const auto high = [](__m128 quad) -> Double_Pair { return _mm_cvtps_pd(_mm_movehl_ps(quad, quad)); };
-
-    const auto along = [&](Axis axis, Double_Pair corners, Double_Pair lengths) {
-        const Double_Pair to_lower = corners - ray.origin[axis];
-        const Double_Pair lower = to_lower * ray.inverse[axis], upper = (to_lower + lengths) * ray.inverse[axis];
-        return std::array{pair_min(lower, upper), pair_max(upper, lower)};
-    };
-    const auto [entry_x, exit_x] = along(X, low(corners_xy), high(corner_z_length_x));
-    const auto [entry_y, exit_y] = along(Y, high(corners_xy), low(lengths_yz));
-    const auto [entry_z, exit_z] = along(Z, low(corner_z_length_x), high(lengths_yz));
-    return {pair_max(pair_max(pair_max(-ray.huge, entry_x), entry_y), entry_z),
-            pair_min(pair_min(pair_min(ray.huge, exit_x), exit_y), exit_z)};
+    if (node.Infinite) {
+        take(Queue_Entry{-MAX_DISTANCE, &node});
+        return;
+    }
+    ++tests;
+    const auto [entry, exit] = slab_span(node.BBox, ray);
+    if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
+        ++hits;
+        take(Queue_Entry{entry, &node});
+    }
 }
 
-#else
-/// Without pairs of lanes, boxes are tested one at a time.
-struct Paired_Ray {
-    explicit Paired_Ray(const Ray_Info&) {}
-};
-#endif
+/// A ray prepared for slab tests `Width` at a time, and one at a time for the nodes left over.
+template <std::size_t Width>
+struct Box_Test_Ray {
+    explicit Box_Test_Ray(const Ray_Info& ray) : lanes(ray), info(ray) {}
 
-struct Priority_Queue_Entry {
-    double Depth;
-    const BBox_Tree_Node* Node;
+    Ray_Lanes<Width> lanes;
+    Ray_Info info;
 };
 
-using Queue_Room = Tracked_Vector<Priority_Queue_Entry, "priority queue">;
+/// The box tests of a search, and those that met, until they are added to the frame's counts.
+struct Box_Test_Counts {
+    std::uint64_t tests = 0, hits = 0;
 
-/// The room for each level of searches within searches (a mesh in the scene). It is kept from ray to ray.
-struct Queue_Rooms {
-    Tracked_Vector<Queue_Room, "priority queue"> levels;
-    std::size_t in_use = 0;
+    void report() const
+    {
+        count(Counter::Bounding_Box_Tests, tests);
+        count(Counter::Bounding_Box_Hits, hits);
+    }
 };
 
-inline Queue_Rooms BBox_Queue;
+/// Calls `take(entry)` for each of `size` nodes, `node_at(i)`, whose boxes the ray meets no later than at `limit`, in
+/// their order, and counts the tests and the hits: `Width` at a time, and one at a time where one of them is infinite
+/// and for those left over. `May_Be_Infinite` says whether any can be.
+template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
+[[gnu::always_inline]] inline void test_boxes(std::size_t size, const Node_At& node_at, const Box_Test_Ray<Width>& ray,
+                                              double limit, Box_Test_Counts& counts, const Take& take)
+{
+    auto& [tests, hits] = counts;
+    const Depth_Lanes<Width> most_exit = in_every_lane<Width>(limit);
+    std::size_t first = 0;
+    while (first + Width <= size) {
+        std::array<const BBox_Tree_Node*, Width> nodes;
+        std::array<const BBox*, Width> boxes;
+        bool infinite = false;
+        for (std::size_t i = 0; i < Width; ++i) {
+            nodes[i] = &node_at(first + i);
+            boxes[i] = &nodes[i]->BBox;
+            infinite |= May_Be_Infinite && nodes[i]->Infinite;
+        }
+        if (infinite) {
+            take_if_hit(*nodes[0], ray.info, limit, tests, hits, take);
+            ++first;
+            continue;
+        }
+        first += Width;
+        const auto [entry, exit] = slab_spans(load_boxes(boxes), ray.lanes);
+        const unsigned met = lanes_at_most(lanes_max(entry, ray.lanes.least_entry), lanes_min(exit, most_exit));
+        tests += Width;
+        [&]<std::size_t... Lane>(std::index_sequence<Lane...>) __attribute__((always_inline))
+        {
+            const auto take_lane = [&](std::size_t i) __attribute__((always_inline))
+            {
+                if (met >> i & 1) {
+                    ++hits;
+                    take(Queue_Entry{lane(entry, i), nodes[i]});
+                }
+            };
+            (take_lane(Lane), ...);
+        }
+        (std::make_index_sequence<Width>{});
+    }
+    for (; first < size; ++first)
+        take_if_hit(node_at(first), ray.info, limit, tests, hits, take);
+}
 
-void Free_BBox_Queue();
+/// The same for adjacent nodes, such as the children of one node.
+template <std::size_t Width, class Take>
+[[gnu::always_inline]] inline void test_boxes(std::span<const BBox_Tree_Node> nodes, bool may_be_infinite,
+                                              const Box_Test_Ray<Width>& ray, double limit, const Take& take)
+{
+    const auto node_at = [&](std::size_t i) __attribute__((always_inline))->const BBox_Tree_Node&
+    {
+        return nodes[i];
+    };
+    Box_Test_Counts counts;
+    if (may_be_infinite)
+        test_boxes<Width, true>(nodes.size(), node_at, ray, limit, counts, take);
+    else
+        test_boxes<Width, false>(nodes.size(), node_at, ray, limit, counts, take);
+    counts.report();
+}
 
-/// The room of one search at its level of nesting, kept while the search lasts.
-class Search_Room {
+/// Room for a search's working entries: on the stack for as many as a search usually needs, and past them on the heap
+/// until the search ends.
+template <class Entry, std::size_t FEW>
+class Search_Scratch {
 public:
-    Search_Room() : room(level < BBox_Queue.levels.size() ? BBox_Queue.levels[level] : enlarged_room(level)) {}
-    Search_Room(const Search_Room&) = delete;
-    Search_Room& operator=(const Search_Room&) = delete;
-    ~Search_Room() { BBox_Queue.in_use = level; }
+    Search_Scratch() = default;
+    Search_Scratch(const Search_Scratch&) = delete;
+    Search_Scratch& operator=(const Search_Scratch&) = delete;
+
+    /// The room that a search starts with.
+    std::span<Entry> first_room() { return few; }
+
+    /// Room for more than the `size` entries in use, which it keeps.
+    [[gnu::noinline]] std::span<Entry> enlarged(std::size_t size)
+    {
+        if (!more) {
+            more.emplace(2 * FEW);
+            std::copy_n(few.begin(), size, more->begin());
+        } else {
+            more->resize(2 * more->size());
+        }
+        return *more;
+    }
 
 private:
-    static Queue_Room& enlarged_room(std::size_t level);
-
-    std::size_t level = BBox_Queue.in_use++;
-
-protected:
-    void enlarge() { room = enlarged_room(level); }
-
-    std::span<Priority_Queue_Entry> room;
+    std::array<Entry, FEW> few;
+    std::optional<Tracked_Vector<Entry, "priority queue">> more;
 };
 
-/// The steps of a binary heap of nodes by their entry depth, on room that its owner keeps. Every queue of such nodes
-/// takes these steps, so that all take nodes of equal depth in the same order.
-struct Depth_Heap {
+/// What one traversal works with, for as long as it lasts: its queue of nodes.
+struct Traversal_Scratch {
+    Search_Scratch<Queue_Entry, 256> queue;
+};
+
+/// The steps of a binary heap of nodes by their entry depth: the nearest comes off first. Of equal depths, every queue
+/// in this order takes nodes in the same order.
+struct Nearest_First {
     /// Into a heap of `size` entries, with room for one more.
-    [[gnu::always_inline]] static void insert(std::span<Priority_Queue_Entry> room, std::size_t size,
-                                              Priority_Queue_Entry entry)
+    [[gnu::always_inline]] static void add(std::span<Queue_Entry> room, std::size_t size, Queue_Entry entry)
     {
         std::size_t hole = size;
         for (; hole > 0 && room[(hole - 1) / 2].Depth > entry.Depth; hole = (hole - 1) / 2)
@@ -173,13 +397,20 @@ struct Depth_Heap {
         room[hole] = entry;
     }
 
-    /// Out of a heap of `last` + 1 entries.
-    [[gnu::always_inline]] static const BBox_Tree_Node& take_nearest(std::span<Priority_Queue_Entry> room,
-                                                                     std::size_t last)
-    {
-        const BBox_Tree_Node& nearest = *room[0].Node;
-        const Priority_Queue_Entry moved = room[last];
+    static void close_group(std::span<Queue_Entry>, std::size_t, std::size_t) {}
 
+    /// Whether the nearest of `size` entries lies no farther than `limit`; then no other does either.
+    [[gnu::always_inline]] static bool has_next(std::span<Queue_Entry> room, std::size_t size, double limit)
+    {
+        return size != 0 && room[0].Depth <= limit;
+    }
+
+    /// The nearest, out of a heap of `size` entries.
+    [[gnu::always_inline]] static Queue_Entry next(std::span<Queue_Entry> room, std::size_t& size)
+    {
+        const Queue_Entry nearest = room[0];
+        const std::size_t last = --size;
+        const Queue_Entry moved = room[last];
         std::size_t hole = 0;
         for (std::size_t child = 1; child < last; child = 2 * hole + 1) {
             // The sibling may be `moved` itself, which then ends the descent.
@@ -194,57 +425,27 @@ struct Depth_Heap {
     }
 };
 
-/// Nodes by their entry depth, in a binary heap. It is a local variable of one search.
-class Priority_Queue : Search_Room {
-public:
-    bool empty() const { return size == 0; }
-    double least_depth() const { return room[0].Depth; }
-
-    [[gnu::always_inline]] void insert(Priority_Queue_Entry entry)
+/// A stack on which the children of a node go together, the farthest first, so that the nearest comes off first: depth
+/// first, the nearer child first. Where boxes overlap, a leaf may come before a nearer one.
+struct Nearer_Child_First {
+    [[gnu::always_inline]] static void add(std::span<Queue_Entry> room, std::size_t size, Queue_Entry entry)
     {
-        if (size == room.size())
-            enlarge();
-        Depth_Heap::insert(room, size++, entry);
+        room[size] = entry;
     }
 
-    const BBox_Tree_Node& take_nearest() { return Depth_Heap::take_nearest(room, --size); }
-
-private:
-    std::size_t size = 0;
-};
-
-/// Nodes still to be searched, each with its entry depth. The children of a node are pushed together, the farthest
-/// first, so that the nearest comes off first. It is a local variable of one search.
-class Node_Stack : Search_Room {
-public:
-    bool empty() const { return size == 0; }
-    Priority_Queue_Entry pop() { return room[--size]; }
-
-    /// Pushes the nodes whose boxes the ray meets no later than at `limit`.
-    [[gnu::always_inline]] void push_if_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
-                                            const Paired_Ray& paired, double limit);
-
-private:
-    void push(Priority_Queue_Entry entry)
-    {
-        if (size == room.size())
-            enlarge();
-        room[size++] = entry;
-    }
-
-    /// Orders the entries from `first` on by falling depth.
-    void sort_from(std::size_t first)
+    /// Orders the entries from `first` to `size` by falling depth.
+    static void close_group(std::span<Queue_Entry> room, std::size_t first, std::size_t size)
     {
         // A node may have very many children, where its boxes could not be split.
         constexpr std::size_t FEW = 16;
         if (size - first > FEW) {
             std::sort(room.begin() + static_cast<std::ptrdiff_t>(first),
                       room.begin() + static_cast<std::ptrdiff_t>(size),
-                      [](const Priority_Queue_Entry& a, const Priority_Queue_Entry& b) { return a.Depth > b.Depth; });
+                      [](const Queue_Entry& a, const Queue_Entry& b) { return a.Depth > b.Depth; });
             return;
         }
         for (std::size_t i = first + 1; i < size; ++i) {
-            const Priority_Queue_Entry moved = room[i];
+            const Queue_Entry moved = room[i];
             std::size_t hole = i;
             for (; hole > first && room[hole - 1].Depth < moved.Depth; --hole)
                 room[hole] = room[hole - 1];
@@ -252,137 +453,75 @@ private:
         }
     }
 
+    /// Whether an entry lies no farther than `limit`, once those above the last such are dropped.
+    [[gnu::always_inline]] static bool has_next(std::span<Queue_Entry> room, std::size_t& size, double limit)
+    {
+        while (size != 0 && !(room[size - 1].Depth <= limit))
+            --size;
+        return size != 0;
+    }
+
+    [[gnu::always_inline]] static Queue_Entry next(std::span<Queue_Entry> room, std::size_t& size)
+    {
+        return room[--size];
+    }
+};
+
+/// Nodes still to be searched, each with its entry depth, in the room of a traversal's scratch. `Order` says which
+/// comes off first.
+template <class Order>
+class Box_Queue {
+public:
+    explicit Box_Queue(Search_Scratch<Queue_Entry, 256>& kept_in) : scratch(kept_in), room(kept_in.first_room()) {}
+
+    [[gnu::always_inline]] void add(Queue_Entry entry)
+    {
+        if (size == room.size()) [[unlikely]]
+            room = scratch.enlarged(size);
+        Order::add(room, size++, entry);
+    }
+
+    /// Adds the nodes whose boxes the ray meets no later than at `limit`.
+    template <std::size_t Width>
+    [[gnu::always_inline]] void add_hits(std::span<const BBox_Tree_Node> nodes, bool may_be_infinite,
+                                         const Box_Test_Ray<Width>& ray, double limit)
+    {
+        const std::size_t first = size;
+        test_boxes(
+            nodes, may_be_infinite, ray, limit, [&](Queue_Entry entry) __attribute__((always_inline)) { add(entry); });
+        Order::close_group(room, first, size);
+    }
+
+    /// Whether a node is left that the ray enters no later than at `limit`.
+    [[gnu::always_inline]] bool has_next(double limit) { return Order::has_next(room, size, limit); }
+
+    /// That node, taken off the queue.
+    [[gnu::always_inline]] Queue_Entry next() { return Order::next(room, size); }
+
+private:
+    Search_Scratch<Queue_Entry, 256>& scratch;
+    std::span<Queue_Entry> room;
     std::size_t size = 0;
 };
 
-/// Hands `take(entry)` the node if the ray meets its box no later than at `limit`, and counts the test and the hit. A
-/// ray that starts inside gives a negative depth, and an infinite node gives −MAX_DISTANCE, untested.
-template <class Take>
-[[gnu::always_inline]] inline void take_if_hit(const BBox_Tree_Node& node, const Ray_Info& ray, double limit,
-                                               std::uint64_t& tests, std::uint64_t& hits, const Take& take)
-{
-    if (node.Infinite) {
-        take(Priority_Queue_Entry{-MAX_DISTANCE, &node});
-        return;
-    }
-    ++tests;
-    const auto [entry, exit] = slab_span(node.BBox, ray);
-    if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
-        ++hits;
-        take(Priority_Queue_Entry{entry, &node});
-    }
-}
-
-/// The same for each of the nodes, and counts the tests.
-template <class Nodes, class Take>
-[[gnu::always_inline]] inline void for_each_hit(const Nodes& nodes, const Ray_Info& ray, double limit, const Take& take)
-{
-    std::uint64_t tests = 0, hits = 0;
-    for (const BBox_Tree_Node& node : nodes)
-        take_if_hit(node, ray, limit, tests, hits, take);
-    count(Counter::Bounding_Box_Tests, tests);
-    count(Counter::Bounding_Box_Hits, hits);
-}
-
-/// for_each_hit of adjacent nodes, which tests two boxes at a time where neither node is infinite.
-template <class Take>
-[[gnu::always_inline]] inline void for_each_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
-                                                [[maybe_unused]] const Paired_Ray& paired, double limit,
-                                                const Take& take)
-{
-#if defined(__SSE2__)
-    std::uint64_t tests = 0, hits = 0;
-    const Double_Pair most_exit{limit, limit};
-    const BBox_Tree_Node* const end = nodes.data() + nodes.size();
-    for (const BBox_Tree_Node* first = nodes.data(); first != end;) {
-        if (first + 1 == end || first[0].Infinite | first[1].Infinite) {
-            take_if_hit(*first++, ray, limit, tests, hits, take);
-            continue;
-        }
-        tests += 2;
-        const auto [entry, exit] = slab_spans(first[0].BBox, first[1].BBox, paired);
-        const int met = _mm_movemask_pd(_mm_cmple_pd(pair_max(entry, paired.least_entry), pair_min(exit, most_exit)));
-        if (met & 1) {
-            ++hits;
-            take(Priority_Queue_Entry{entry[0], first});
-        }
-        if (met & 2) {
-            ++hits;
-            take(Priority_Queue_Entry{entry[1], first + 1});
-        }
-        first += 2;
-    }
-    count(Counter::Bounding_Box_Tests, tests);
-    count(Counter::Bounding_Box_Hits, hits);
-#else
-    for_each_hit(nodes, ray, limit, take);
-#endif
-}
-
-/// Queues the nodes whose boxes the ray meets no later than at `limit`.
-template <class Queue, class Nodes>
-[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, const Nodes& nodes, const Ray_Info& ray, double limit)
-{
-    for_each_hit(nodes, ray, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
-}
-
-/// The same for adjacent nodes, tested two at a time.
-template <class Queue>
-[[gnu::always_inline]] inline void enqueue_if_hit(Queue& queue, std::span<const BBox_Tree_Node> nodes,
-                                                  const Ray_Info& ray, const Paired_Ray& paired, double limit)
-{
-    for_each_hit(nodes, ray, paired, limit, [&](Priority_Queue_Entry entry) { queue.insert(entry); });
-}
-
-[[gnu::always_inline]] inline void Node_Stack::push_if_hit(std::span<const BBox_Tree_Node> nodes, const Ray_Info& ray,
-                                                           const Paired_Ray& paired, double limit)
-{
-    const std::size_t first = size;
-    for_each_hit(nodes, ray, paired, limit, [&](Priority_Queue_Entry entry) { push(entry); });
-    sort_from(first);
-}
-
-/// Calls `visit(item)` for the leaves whose boxes the line enters no later than at `limit`, the nearest first. Each
-/// call returns the limit from then on: the depth of the best hit so far, or the old limit to see every item.
-template <class Visit>
+/// Calls `visit(item, entry)` for the leaves whose boxes the line enters, at `entry`, no later than at `limit`, in the
+/// order of `Order`. Each call returns the limit from then on: the depth of the best hit so far, the old limit to see
+/// every item, or −∞ to end the search.
+template <class Order, std::size_t Width = LANE_WIDTH, class Visit>
 void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
 {
     if (tree.empty())
         return;
-    const Ray_Info ray = init_ray_info(line);
-    const Paired_Ray paired(ray);
-    Priority_Queue queue;
-    enqueue_if_hit(queue, std::span(&tree.root(), 1), ray, limit);
-    while (!queue.empty() && queue.least_depth() <= limit) {
-        const BBox_Tree_Node& node = queue.take_nearest();
-        if (node.is_leaf())
-            limit = visit(node.Index);
+    const Box_Test_Ray<Width> ray(init_ray_info(line));
+    Traversal_Scratch scratch;
+    Box_Queue<Order> queue(scratch.queue);
+    queue.add_hits(std::span(&tree.root(), 1), tree.root().Infinite, ray, limit);
+    while (queue.has_next(limit)) {
+        const auto [entry, node] = queue.next();
+        if (node->is_leaf())
+            limit = visit(node->Index, entry);
         else
-            enqueue_if_hit(queue, tree.children(node), ray, paired, limit);
-    }
-}
-
-/// Calls `visit(item, entry)` for the leaves whose boxes the line enters, at `entry`, no later than at `limit`: depth
-/// first, the nearer child first. Each call returns the limit from then on, the depth of the best hit so far; −∞ ends
-/// the walk. Where boxes overlap, a leaf may come before a nearer one, so this suits a search for the nearest hit that
-/// does not care which of equally near hits it finds first.
-template <class Visit>
-void walk_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, const Visit& visit)
-{
-    if (tree.empty())
-        return;
-    const Ray_Info ray = init_ray_info(line);
-    const Paired_Ray paired(ray);
-    Node_Stack stack;
-    stack.push_if_hit(std::span(&tree.root(), 1), ray, paired, limit);
-    while (!stack.empty()) {
-        const auto [entry, node] = stack.pop();
-        if (!(entry <= limit))
-            continue;
-        if (!node->is_leaf())
-            stack.push_if_hit(tree.children(*node), ray, paired, limit);
-        else if (limit = visit(node->Index, entry); limit == -std::numeric_limits<double>::infinity())
-            return;
+            queue.add_hits(tree.children(*node), node->Infinite, ray, limit);
     }
 }
 

@@ -50,7 +50,7 @@ void Destroy_Scene_Bounding_Tree()
 
 void Intersect_BBox_Tree(Hit_Search& search)
 {
-    search_bbox_tree(scene_tree, search.ray, search.limit, [&](std::uint32_t item) {
+    search_bbox_tree<Nearest_First>(scene_tree, search.ray, search.limit, [&](std::uint32_t item, double) {
         search.test(*scene_tree.Objects[item]);
         return search.limit;
     });

@@ -186,61 +186,6 @@ Node_Run top_near(Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, B
     return top;
 }
 
-/// The room of the searches at one level of nesting, taken only by a search that meets more leaves than usual.
-class Shared_Room : Search_Room {
-public:
-    std::span<Priority_Queue_Entry> with_room_for(std::size_t size)
-    {
-        if (size == room.size())
-            enlarge();
-        return room;
-    }
-};
-
-/// The room of a search's queue of leaves: on the stack for as many as a search usually meets; past them, all move to
-/// the shared room, as it would have grown had they been put there one by one.
-struct Leaf_Room {
-    std::array<Priority_Queue_Entry, 64> few;
-    std::optional<Shared_Room> shared;
-
-    /// Room for one entry more than the `size` that are in `few` or already in the shared room.
-    [[gnu::noinline]] std::span<Priority_Queue_Entry> enlarged(std::size_t size)
-    {
-        if (!shared) {
-            shared.emplace();
-            for (std::size_t i = 0; i < size; ++i)
-                shared->with_room_for(i)[i] = few[i];
-        }
-        return shared->with_room_for(size);
-    }
-};
-
-/// A priority queue of the leaves a search meets. Its heap is that of every other queue, so nodes of equal depth come
-/// off it in the same order. It is apart from its room, so that nothing else can reach it and it stays in registers.
-class Leaf_Queue {
-public:
-    explicit Leaf_Queue(Leaf_Room& kept_in) : place(kept_in), room(kept_in.few) {}
-
-    [[gnu::always_inline]] void insert(Priority_Queue_Entry entry)
-    {
-        if (size == room.size()) [[unlikely]]
-            room = place.enlarged(size);
-        Depth_Heap::insert(room, size++, entry);
-    }
-
-    /// Tests the objects of the leaves, the nearest first, until the best hit comes before the rest.
-    [[gnu::always_inline]] void search(Hit_Search& search) &&
-    {
-        while (size != 0 && room[0].Depth <= search.limit)
-            search.test(scene_tree.object(Depth_Heap::take_nearest(room, --size)));
-    }
-
-private:
-    Leaf_Room& place;
-    std::span<Priority_Queue_Entry> room;
-    std::size_t size = 0;
-};
-
 } // namespace
 
 Tiling::Tiling(int from, int width, int count)
@@ -299,17 +244,18 @@ void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_C
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
     const Ray_Info ray = init_ray_info(search.ray);
     const double limit = search.limit;
-    Leaf_Room room;
-    Leaf_Queue queue(room);
+    Traversal_Scratch scratch;
+    Box_Queue<Nearest_First> queue(scratch.queue);
     std::uint64_t tests = 0, hits = 0;
     leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters,
                    [&](const Project_Tree_Node& node, std::size_t child) {
                        take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
-                                   [&](Priority_Queue_Entry entry) { queue.insert(entry); });
+                                   [&](Queue_Entry entry) { queue.add(entry); });
                    });
     count(Counter::Bounding_Box_Tests, tests);
     count(Counter::Bounding_Box_Hits, hits);
-    std::move(queue).search(search);
+    while (queue.has_next(search.limit))
+        search.test(scene_tree.object(*queue.next().Node));
 }
 
 void Destroy_Node_Queue()

@@ -49,7 +49,7 @@ void Cross_Mesh_Tree(const Mesh_Data& data, const Line& line, const Take& take)
         for (std::uint32_t triangle = 0; triangle < data.Triangles.size(); ++triangle)
             visit(triangle);
     else
-        walk_bbox_tree(data.Tree, line, BOUND_HUGE, visit);
+        search_bbox_tree<Nearer_Child_First>(data.Tree, line, BOUND_HUGE, visit);
 }
 
 /// A triangle that a line crosses, and where the line enters its box.
@@ -67,7 +67,7 @@ std::optional<std::span<const Mesh_Crossing>> crossings_in_order(const Mesh_Data
     std::size_t size = 0;
     bool known = true;
     double limit = BOUND_HUGE;
-    walk_bbox_tree(data.Tree, line, limit, [&](std::uint32_t triangle, double entry) {
+    search_bbox_tree<Nearer_Child_First>(data.Tree, line, limit, [&](std::uint32_t triangle, double entry) {
         const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
         if (!distance)
             return limit;
@@ -111,7 +111,7 @@ void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, c
         }
         return;
     }
-    search_bbox_tree(data.Tree, line, limit, [&](std::uint32_t triangle) {
+    search_bbox_tree<Nearest_First>(data.Tree, line, limit, [&](std::uint32_t triangle, double) {
         const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
         if (distance && take(static_cast<int>(triangle), *distance))
             limit = std::min(limit, *distance);

@@ -34,7 +34,7 @@ std::vector<Extent> unit_boxes_at(const std::vector<double>& positions)
 Items items_along(const BBox_Tree& tree, const Line& line)
 {
     Items items;
-    search_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item) {
+    search_bbox_tree<Nearest_First>(tree, line, BOUND_HUGE, [&](std::uint32_t item, double) {
         items.push_back(item);
         return BOUND_HUGE;
     });
@@ -78,50 +78,68 @@ TEST(BoundingTree, VisitsExactlyTheBoxesOnARayInTheirOrder)
     EXPECT_LT(frame_statistics()[Counter::Bounding_Box_Tests], RAYS * boxes.size() / 5);
 }
 
-TEST(BoundingTree, QueuesBoxesTestedTwoAtATimeAsItDoesOneAtATime)
+template <class Width>
+class LaneWidth : public testing::Test {
+};
+
+using Widths = testing::Types<std::integral_constant<std::size_t, LANE_WIDTH>>;
+TYPED_TEST_SUITE(LaneWidth, Widths);
+
+/// What a search visits, and what it counts.
+struct Visits {
+    std::vector<std::pair<std::uint32_t, double>> leaves;
+    std::uint64_t tests, hits;
+
+    bool operator==(const Visits&) const = default;
+};
+
+/// Each leaf holds a hit a fixed share of the way through its box, which narrows the search from then on.
+template <class Order, std::size_t Width>
+Visits visits(const BBox_Tree& tree, const std::vector<Extent>& boxes, const Line& line, double limit)
+{
+    clear_frame_statistics();
+    Visits seen;
+    search_bbox_tree<Order, Width>(tree, line, limit, [&](std::uint32_t item, double entry) {
+        seen.leaves.emplace_back(item, entry);
+        if (const auto span = intersect_box(line, boxes[item]))
+            limit = std::min(limit, span->entry + 0.3 * (span->exit - span->entry));
+        return limit;
+    });
+    seen.tests = frame_statistics()[Counter::Bounding_Box_Tests];
+    seen.hits = frame_statistics()[Counter::Bounding_Box_Hits];
+    return seen;
+}
+
+TYPED_TEST(LaneWidth, SearchesAsOneLaneDoes)
 {
     // Boxes on a coarse grid meet rays along the axes at equal depths, and some of those rays run in their faces. A
-    // few infinite nodes stand among them.
+    // few infinite leaves stand among them.
+    constexpr std::size_t WIDTH = TypeParam::value;
     std::mt19937 generator(4);
     const auto whole = [&](unsigned limit) { return static_cast<double>(generator() % limit); };
     const auto number = [&](unsigned limit) { return static_cast<double>(generator() % (4 * limit)) / 4; };
-    BBox_Node_List nodes;
-    for (std::uint32_t i = 0; i < 40; ++i) {
-        const Vector corner{whole(3), whole(3), whole(3)};
-        nodes.push_back({.BBox = make_bbox({corner, corner + Vector{1 + whole(2), 1 + whole(2), 1 + whole(2)}}),
-                         .Index = i,
-                         .Infinite = i % 13 == 5});
-    }
     const Line lines[] = {
         {{-10, 0, 0}, {1, 0, 0}}, {{0, 0, 10}, {0, -0.0, -1}}, {{5, -5, 0}, {-1, 1, 0}}, {{0, 0, 0}, {0.3, -0.5, 0.8}}};
-
-    const auto drained = [](Priority_Queue& queue) {
-        std::vector<std::pair<double, const BBox_Tree_Node*>> entries;
-        while (!queue.empty()) {
-            entries.emplace_back(queue.least_depth(), nullptr);
-            entries.back().second = &queue.take_nearest();
+    for (const std::size_t count : {1, 3, 40, 700}) {
+        std::vector<Extent> boxes;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vector corner{whole(9), whole(9), whole(9)};
+            boxes.push_back({corner, corner + Vector{1 + whole(2), 1 + whole(2), 1 + whole(2)}});
         }
-        return entries;
-    };
-    for (int i = 0; i < 400; ++i) {
-        // Moved across its way by quarters, into the faces of boxes or between them.
-        const Line& line = lines[i % 4];
-        const Vector across = uniform_vector(1) - component_abs(line.Direction);
-        const Ray_Info ray =
-            init_ray_info({line.Initial + Vector{number(4), number(4), number(4)} * across, line.Direction});
-        const auto run = std::span(nodes).subspan(generator() % 30, 1 + generator() % 10);
-        const double limit = i % 5 == 0 ? number(4) : BOUND_HUGE;
-
-        clear_frame_statistics();
-        Priority_Queue apart;
-        enqueue_if_hit(apart, run, ray, limit);
-        const auto counts = frame_statistics();
-        clear_frame_statistics();
-        Priority_Queue paired;
-        enqueue_if_hit(paired, run, ray, Paired_Ray(ray), limit);
-        EXPECT_EQ(frame_statistics()[Counter::Bounding_Box_Tests], counts[Counter::Bounding_Box_Tests]);
-        EXPECT_EQ(frame_statistics()[Counter::Bounding_Box_Hits], counts[Counter::Bounding_Box_Hits]);
-        ASSERT_EQ(drained(paired), drained(apart)) << i;
+        const BBox_Tree tree = tree_over(boxes, count / 13);
+        for (int i = 0; i < 200; ++i) {
+            // Moved across its way by quarters, into the faces of boxes or between them.
+            const Line& line = lines[i % 4];
+            const Vector across = uniform_vector(1) - component_abs(line.Direction);
+            const Line moved{line.Initial + Vector{number(9), number(9), number(9)} * across, line.Direction};
+            const double limit = i % 5 == 0 ? number(12) : BOUND_HUGE;
+            ASSERT_EQ((visits<Nearest_First, WIDTH>(tree, boxes, moved, limit)),
+                      (visits<Nearest_First, 1>(tree, boxes, moved, limit)))
+                << count << " " << i;
+            ASSERT_EQ((visits<Nearer_Child_First, WIDTH>(tree, boxes, moved, limit)),
+                      (visits<Nearer_Child_First, 1>(tree, boxes, moved, limit)))
+                << count << " " << i;
+        }
     }
 }
 
@@ -153,14 +171,14 @@ TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
                 }
 
             Items all;
-            walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item, double) {
+            search_bbox_tree<Nearer_Child_First>(tree, line, BOUND_HUGE, [&](std::uint32_t item, double) {
                 all.push_back(item);
                 return BOUND_HUGE;
             });
             ASSERT_THAT(all, testing::UnorderedElementsAreArray(expected));
 
             double found = BOUND_HUGE;
-            walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item, double entry) {
+            search_bbox_tree<Nearer_Child_First>(tree, line, BOUND_HUGE, [&](std::uint32_t item, double entry) {
                 if (hits[item]) {
                     EXPECT_NEAR(std::max(entry, 0.0), intersect_box(line, boxes[item])->entry, 1e-6);
                     found = std::min(found, *hits[item]);
@@ -170,7 +188,6 @@ TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
             EXPECT_EQ(found, nearest.value_or(BOUND_HUGE));
         }
     }
-    EXPECT_EQ(BBox_Queue.in_use, 0U);
 }
 
 /// Up to the rounding of a box to single precision.
@@ -306,7 +323,7 @@ TEST(BoundingTree, HoldsAnyNumberOfCoincidentBoxes)
     EXPECT_EQ(items_along(tree, line).size(), boxes.size());
 
     std::size_t walked = 0;
-    walk_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t, double) {
+    search_bbox_tree<Nearer_Child_First>(tree, line, BOUND_HUGE, [&](std::uint32_t, double) {
         ++walked;
         return BOUND_HUGE;
     });
@@ -319,7 +336,7 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     const Line line{{-1, 0.5, 0.5}, {1, 0, 0}};
     const auto nested_search = [&] {
         Items items;
-        search_bbox_tree(tree, line, BOUND_HUGE, [&](std::uint32_t item) {
+        search_bbox_tree<Nearest_First>(tree, line, BOUND_HUGE, [&](std::uint32_t item, double) {
             items.push_back(item);
             EXPECT_EQ(items_along(tree, line).size(), 8U);
             return 7.0;
@@ -331,7 +348,6 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     const std::size_t live = allocation_statistics().live;
     nested_search();
     EXPECT_EQ(allocation_statistics().live, live);
-    EXPECT_EQ(BBox_Queue.in_use, 0U);
 }
 
 const std::string AWKWARD_OBJECTS = R"(
