@@ -70,7 +70,7 @@ std::span<const BCyl_Hit> Intersect_BCyl(const BCyl& bcyl, const Line& line, dou
 {
     const Axis_Passage passage(line);
     const double y = line.Initial.y, run = 1 / line.Direction.y;
-    bcyl.Hit.clear();
+    auto& hits = bcyl.Hit.for_new_ray();
     for (int i = 0; i < std::ssize(bcyl.Entry); ++i) {
         const auto& [squared_radii, heights] = bcyl.Entry[i];
         Depth_Span between{from, BOUND_HUGE};
@@ -82,10 +82,10 @@ std::span<const BCyl_Hit> Intersect_BCyl(const BCyl& bcyl, const Line& line, dou
         }
         if (between.entry <= between.exit)
             if (const auto span = span_between_cylinders(between, squared_radii, passage))
-                bcyl.Hit.push_back({i, *span});
+                hits.push_back({i, *span});
     }
-    std::ranges::sort(bcyl.Hit, {}, [](const BCyl_Hit& hit) { return std::pair(hit.span.entry, -hit.segment); });
-    return bcyl.Hit;
+    std::ranges::sort(hits, {}, [](const BCyl_Hit& hit) { return std::pair(hit.span.entry, -hit.segment); });
+    return hits;
 }
 
 double share_of_turn(const Vector& point)

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "geometry/object.h"
+#include "geometry/shape_scratch.h"
 
 #include <span>
 
@@ -23,7 +24,7 @@ struct BCyl {
     Tracked_Vector<BCyl_Entry, "bounding cylinder data"> Entry; ///< one for each segment, a little wider than it
     Closed_Range radii{BOUND_HUGE, -BOUND_HUGE};                ///< of the whole profile
     Closed_Range heights{BOUND_HUGE, -BOUND_HUGE};
-    mutable Tracked_Vector<BCyl_Hit, "lathe intersection list"> Hit;
+    Shape_Scratch<BCyl_Hit, "lathe intersection list"> Hit; ///< of the latest ray
 
     /// Adds the ring of the next segment, whose radii are negative where it lies beyond the axis.
     void add(const Closed_Range& segment_radii, const Closed_Range& segment_heights);

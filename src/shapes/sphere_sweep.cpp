@@ -49,7 +49,7 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
     };
     const auto add = [&](const Sweep_Passage& passage) {
         if (passage.entry.Depth < passage.exit.Depth)
-            sweep.Passages.push_back(passage);
+            sweep.Passages.for_this_ray().push_back(passage);
     };
 
     // The line meets the envelope where an end of the chord stands still, m′ ± w′ / 2√w = 0. Between two such places
@@ -75,8 +75,7 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
 /// The passages of a ray of unit direction through a sweep, in order and apart from each other.
 std::span<const Sweep_Passage> passages_through(const Sphere_Sweep& sweep, const Line& ray)
 {
-    auto& passages = sweep.Passages;
-    passages.clear();
+    auto& passages = sweep.Passages.for_new_ray();
     const auto intersect =
         sweep.Interpolation == Spline_Kind::Linear ? Intersect_Sweep_Segment<1> : Intersect_Sweep_Segment<3>;
     for (const Sphere_Sweep_Segment& segment : sweep.Segment)
