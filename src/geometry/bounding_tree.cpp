@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 
 namespace halcyra {
 namespace {
@@ -32,8 +32,8 @@ constexpr std::size_t CACHED_LEVEL = 1024;
 #endif
 }
 
-/// An extent with x and y side by side in lanes, which is how the grouping includes and measures boxes by the
-/// thousand. Each lane works out exactly what Extent does.
+/// Where boxes lie, with x and y side by side in lanes, which is how the grouping includes and measures boxes by the
+/// thousand.
 struct Lane_Extent {
     Double_Pair lower_xy = Double_Pair{} + BOUND_HUGE, upper_xy = Double_Pair{} - BOUND_HUGE;
     double lower_z = BOUND_HUGE, upper_z = -BOUND_HUGE;
@@ -53,14 +53,76 @@ struct Lane_Extent {
         upper_z = std::max(upper_z, other.upper_z);
     }
 
+    /// Half the surface of the box, in proportion to the chance that a ray meets it.
+    double half_area() const
+    {
+        const Double_Pair xy = upper_xy - lower_xy;
+        const double x = xy[0], y = xy[1], z = upper_z - lower_z;
+        return x * (y + z) + y * z;
+    }
+
     Extent extent() const { return {{lower_xy[0], lower_xy[1], lower_z}, {upper_xy[0], upper_xy[1], upper_z}}; }
 };
 
-double half_area(const Lane_Extent& extent)
+/// What a part of a split costs: its number of nodes times the area of its box.
+double part_cost(double half_area, std::size_t nodes)
 {
-    const Double_Pair xy = extent.upper_xy - extent.lower_xy;
-    const double x = xy[0], y = xy[1], z = extent.upper_z - extent.lower_z;
-    return x * (y + z) + y * z;
+    return half_area * static_cast<double>(nodes);
+}
+
+/// A split of a run of parts, and the extents of its two sides.
+struct Split {
+    std::size_t left_parts, left_nodes;
+    Lane_Extent left, right;
+};
+
+/// The parts of a run that are single nodes.
+struct One_Node_Each {
+    std::size_t operator()(std::size_t) const { return 1; }
+};
+
+/// Where a run of `parts`, which hold `nodes` nodes in all, splits most cheaply, if any split pays: part `i` spans
+/// `extent_of(i)` and holds `nodes_of(i)`. A split costs the sum of its sides' part_cost, and keeping the run together
+/// costs as though it had SPLIT_OVERHEAD nodes fewer. `tail_areas` has room for the parts.
+template <class Extent_Of, class Nodes_Of>
+std::optional<Split> cheapest_split(std::size_t parts, std::size_t nodes, const Extent_Of& extent_of,
+                                    const Nodes_Of& nodes_of, std::span<double> tail_areas)
+{
+    Lane_Extent tail;
+    for (std::size_t i = parts; i-- > 0;) {
+        tail.include(extent_of(i));
+        tail_areas[i] = tail.half_area();
+    }
+
+    // Each side of a split of single nodes holds some.
+    constexpr bool SINGLE_NODES = std::is_same_v<Nodes_Of, One_Node_Each>;
+    std::size_t left_parts = 0, left_nodes = 0;
+    double least_cost = part_cost(tail_areas[0], nodes - SPLIT_OVERHEAD);
+    Lane_Extent head, left_extent;
+    std::size_t head_nodes = 0;
+    for (std::size_t left = 1; left < parts; ++left) {
+        head.include(extent_of(left - 1));
+        if constexpr (SINGLE_NODES)
+            head_nodes = left;
+        else
+            head_nodes += nodes_of(left - 1);
+        const double cost = part_cost(tail_areas[left], nodes - head_nodes) + part_cost(head.half_area(), head_nodes);
+        if ((SINGLE_NODES || (head_nodes > 0 && head_nodes < nodes)) && cost < least_cost) {
+            least_cost = cost;
+            left_parts = left;
+            if constexpr (!SINGLE_NODES)
+                left_nodes = head_nodes;
+            left_extent = head;
+        }
+    }
+    if constexpr (SINGLE_NODES)
+        left_nodes = left_parts;
+    if (left_parts == 0)
+        return std::nullopt;
+    Lane_Extent right_extent;
+    for (std::size_t i = left_parts; i < parts; ++i)
+        right_extent.include(extent_of(i));
+    return Split{.left_parts = left_parts, .left_nodes = left_nodes, .left = left_extent, .right = right_extent};
 }
 
 /// Integers that are in the order of the reals.
@@ -89,13 +151,13 @@ double doubled_centre(const BBox& box, Component along)
 BBox_Tree_Node node_over(const BBox_Node_List& nodes, std::size_t first)
 {
     BBox_Tree_Node parent{.BBox = {}, .Index = static_cast<std::uint32_t>(first)};
-    Extent extent;
+    Lane_Extent extent;
     for (const BBox_Tree_Node& child : std::span(nodes).subspan(first)) {
-        extent.include(child.BBox.extent());
+        extent.include(Lane_Extent::of(child.BBox));
         ++parent.Entries;
         parent.Infinite |= child.Infinite;
     }
-    parent.BBox = make_bbox(extent);
+    parent.BBox = make_bbox(extent.extent());
     return parent;
 }
 
@@ -162,19 +224,13 @@ private:
         return extents.empty() ? Lane_Extent::of(level[node].BBox) : extents[node];
     }
 
-    /// A split of a run and the extents of its two parts.
-    struct Split {
-        std::size_t left_size;
-        Lane_Extent left, right;
-    };
-
     /// Groups the run from `first`, whose boxes span `extent`.
     void sort_and_split(std::size_t first, std::size_t size, const Lane_Extent& extent)
     {
         const Axis axis = longest_axis(extent.extent());
         const Run run = run_along(axis, first, size);
 
-        const auto split = size > BUNCH_SIZE ? cheapest_split(run) : std::nullopt;
+        const auto split = size > BUNCH_SIZE ? cheapest_split_of(run) : std::nullopt;
         if (!split) {
             make_parent(run);
             return;
@@ -182,43 +238,23 @@ private:
         // Through a pointer of its own, which the stores cannot be taken to change.
         std::uint8_t* const flags = goes_left.data();
         for (std::size_t i = 0; i < size; ++i)
-            flags[run[i]] = i < split->left_size;
+            flags[run[i]] = i < split->left_parts;
         for (const Axis other : AXES)
             if (other != axis)
                 partition(run_along(other, first, size));
-        sort_and_split(first, split->left_size, split->left);
-        sort_and_split(first + split->left_size, size - split->left_size, split->right);
+        sort_and_split(first, split->left_parts, split->left);
+        sort_and_split(first + split->left_parts, size - split->left_parts, split->right);
     }
 
-    /// Where the run splits, if any split pays. A part costs its number of nodes times the area of its box, which is
-    /// in proportion to the chance that a ray meets it.
-    std::optional<Split> cheapest_split(Run run)
+    /// cheapest_split of the nodes of a run, in its order.
+    std::optional<Split> cheapest_split_of(Run run)
     {
-        Lane_Extent tail;
-        for (std::size_t i = run.size(); i-- > 0;) {
-            tail.include(extent_of(run[i]));
-            tail_areas[i] = half_area(tail);
-        }
-
-        std::size_t left_size = 0;
-        double least_cost = tail_areas[0] * static_cast<double>(run.size() - SPLIT_OVERHEAD);
-        Lane_Extent head, left_extent;
-        for (std::size_t left = 1; left < run.size(); ++left) {
-            head.include(extent_of(run[left - 1]));
-            const double cost =
-                tail_areas[left] * static_cast<double>(run.size() - left) + half_area(head) * static_cast<double>(left);
-            if (cost < least_cost) {
-                least_cost = cost;
-                left_size = left;
-                left_extent = head;
-            }
-        }
-        if (left_size == 0)
-            return std::nullopt;
-        Lane_Extent right_extent;
-        for (const std::uint32_t node : run.subspan(left_size))
-            right_extent.include(extent_of(node));
-        return Split{.left_size = left_size, .left = left_extent, .right = right_extent};
+        if (extents.empty())
+            return cheapest_split(
+                run.size(), run.size(), [&](std::size_t i) { return Lane_Extent::of(level[run[i]].BBox); },
+                One_Node_Each{}, tail_areas);
+        return cheapest_split(
+            run.size(), run.size(), [&](std::size_t i) { return extents[run[i]]; }, One_Node_Each{}, tail_areas);
     }
 
     /// A stable partition by goes_left, with neither an allocation nor a branch.
@@ -258,61 +294,22 @@ private:
     Order spare;
 };
 
-/// Where boxes lie, roughly: single precision is enough to choose a split, though not to make a box.
-struct Rough_Extent {
-    std::array<float, 3> lower{FLT_MAX, FLT_MAX, FLT_MAX}, upper{-FLT_MAX, -FLT_MAX, -FLT_MAX};
-
-    void include(const std::array<float, 3>& low, const std::array<float, 3>& high)
-    {
-        for (const Axis axis : AXES) {
-            lower[axis] = std::min(lower[axis], low[axis]);
-            upper[axis] = std::max(upper[axis], high[axis]);
-        }
-    }
-    void include(const Rough_Extent& other) { include(other.lower, other.upper); }
-
-    double half_area() const
-    {
-        const auto length = [&](Axis axis) { return static_cast<double>(upper[axis]) - lower[axis]; };
-        const double x = length(X), y = length(Y), z = length(Z);
-        return x * (y + z) + y * z;
-    }
-};
-
-std::array<float, 3> lower_of(const BBox& box)
+/// The boxes of a run.
+Lane_Extent extent_of(std::span<const BBox_Tree_Node> run)
 {
-    return {box.Lower_Left.x, box.Lower_Left.y, box.Lower_Left.z};
-}
-
-std::array<float, 3> upper_of(const BBox& box)
-{
-    return {box.Lower_Left.x + box.Lengths.x, box.Lower_Left.y + box.Lengths.y, box.Lower_Left.z + box.Lengths.z};
-}
-
-/// The boxes of a run, roughly.
-Rough_Extent rough_extent_of(std::span<const BBox_Tree_Node> run)
-{
-    Rough_Extent extent;
+    Lane_Extent extent;
     for (const BBox_Tree_Node& node : run)
-        extent.include(lower_of(node.BBox), upper_of(node.BBox));
+        extent.include(Lane_Extent::of(node.BBox));
     return extent;
 }
-
-/// A split of a long run, and the rough extents of its two parts.
-struct Plane_Split {
-    std::size_t left_size;
-    Rough_Extent left, right;
-};
 
 /// Splits a long run, whose boxes span `extent`, at one of a few planes across the longest axis of that, the cheapest
 /// by the measure of cheapest_split, and moves the nodes whose centres lie before it to the front. None if no split
 /// pays.
-std::optional<Plane_Split> split_at_plane(std::span<BBox_Tree_Node> run, const Rough_Extent& extent)
+std::optional<Split> split_at_plane(std::span<BBox_Tree_Node> run, const Lane_Extent& extent)
 {
     constexpr std::size_t SLICES = 32;
-    const auto lengths = Vector{extent.upper[X], extent.upper[Y], extent.upper[Z]}
-        - Vector{extent.lower[X], extent.lower[Y], extent.lower[Z]};
-    const Component along = component(longest_axis({{}, lengths}));
+    const Component along = component(longest_axis(extent.extent()));
     Closed_Range centres{BOUND_HUGE, -BOUND_HUGE};
     for (const BBox_Tree_Node& node : run) {
         const double centre = doubled_centre(node.BBox, along);
@@ -326,51 +323,30 @@ std::optional<Plane_Split> split_at_plane(std::span<BBox_Tree_Node> run, const R
     };
 
     std::array<std::size_t, SLICES> counts{};
-    std::array<Rough_Extent, SLICES> slices;
+    std::array<Lane_Extent, SLICES> slices;
     for (const BBox_Tree_Node& node : run) {
         const std::size_t slice = slice_of(node);
         ++counts[slice];
-        slices[slice].include(lower_of(node.BBox), upper_of(node.BBox));
+        slices[slice].include(Lane_Extent::of(node.BBox));
     }
-    std::array<double, SLICES> tail_costs{};
-    std::array<Rough_Extent, SLICES> tails;
-    std::size_t tail_count = 0;
-    for (std::size_t slice = SLICES; slice-- > 1;) {
-        tails[slice] = slice + 1 < SLICES ? tails[slice + 1] : Rough_Extent{};
-        tails[slice].include(slices[slice]);
-        tail_count += counts[slice];
-        tail_costs[slice] = tails[slice].half_area() * static_cast<double>(tail_count);
-    }
-
-    std::optional<std::size_t> split;
-    Plane_Split chosen{};
-    double least_cost = extent.half_area() * static_cast<double>(run.size() - SPLIT_OVERHEAD);
-    Rough_Extent head;
-    std::size_t head_count = 0;
-    for (std::size_t slice = 1; slice < SLICES; ++slice) {
-        head.include(slices[slice - 1]);
-        head_count += counts[slice - 1];
-        const double cost = head.half_area() * static_cast<double>(head_count) + tail_costs[slice];
-        if (head_count > 0 && head_count < run.size() && cost < least_cost) {
-            least_cost = cost;
-            split = slice;
-            chosen = {head_count, head, tails[slice]};
-        }
-    }
-    if (!split)
-        return std::nullopt;
-    std::partition(run.begin(), run.end(), [&](const BBox_Tree_Node& node) { return slice_of(node) < *split; });
-    return chosen;
+    std::array<double, SLICES> tail_areas{};
+    const auto split = cheapest_split(
+        SLICES, run.size(), [&](std::size_t slice) { return slices[slice]; },
+        [&](std::size_t slice) { return counts[slice]; }, tail_areas);
+    if (split)
+        std::partition(run.begin(), run.end(),
+                       [&](const BBox_Tree_Node& node) { return slice_of(node) < split->left_parts; });
+    return split;
 }
 
 /// Groups a run whose boxes span `extent`, which only a long run needs.
 void group_run(std::span<BBox_Tree_Node> run, BBox_Node_List& tree, BBox_Node_List& next_level,
-               const Rough_Extent& extent)
+               const Lane_Extent& extent)
 {
     if (run.size() > SORTED_RUN)
         if (const auto split = split_at_plane(run, extent)) {
-            group_run(run.first(split->left_size), tree, next_level, split->left);
-            group_run(run.subspan(split->left_size), tree, next_level, split->right);
+            group_run(run.first(split->left_nodes), tree, next_level, split->left);
+            group_run(run.subspan(split->left_nodes), tree, next_level, split->right);
             return;
         }
     Grouping(run, tree, next_level).group();
@@ -385,7 +361,7 @@ std::size_t append_finite_nodes(BBox_Node_List level, BBox_Node_List& tree)
     }
     while (level.size() > 1) {
         BBox_Node_List parents;
-        group_run(level, tree, parents, level.size() > SORTED_RUN ? rough_extent_of(level) : Rough_Extent{});
+        group_run(level, tree, parents, level.size() > SORTED_RUN ? extent_of(level) : Lane_Extent{});
         level = std::move(parents);
     }
     return level.front().Index;
