@@ -89,24 +89,17 @@ Expression_Value replicated(double number, int width)
     return value;
 }
 
-/// What the operands of the expression being read share. `fill` is the width that a spline call read as a single value
-/// gives: that of the whole expression it stands in. `vectors` counts the operands read that are no float, were each
-/// spline call read as one value; the condition of a `?:` must add none. Every way into the expression parser keeps
-/// both as its caller had them.
-struct Expression_State {
-    int fill = 1;
-    int vectors = 0;
-} state;
+/// What the operands of an expression share while it is read. Each way into the expression parser starts one for the
+/// expression that it reads; the condition of a `?:` and each of its two choices have one of their own, of which the
+/// whole takes up what counts.
+struct Expression_Parse {
+    int fill = 1; ///< the width that a spline call read as a single value gives: that of the whole it stands in
+    bool any_vector = false; ///< whether an operand that is no float was read, were each spline call read as one value
 
-class Expression_Entry {
-public:
-    explicit Expression_Entry(int fill) : outer(state) { state.fill = fill; }
-    ~Expression_Entry() { state = outer; }
-    Expression_Entry(const Expression_Entry&) = delete;
-    Expression_Entry& operator=(const Expression_Entry&) = delete;
+    /// For a part of the expression, which fills to the same width.
+    Expression_Parse part() const { return {fill}; }
 
-private:
-    Expression_State outer;
+    void take_up(const Expression_Parse& part) { any_vector |= part.any_vector; }
 };
 
 Expression_Value cut_to_width(std::array<double, MAX_WIDTH> components, int width)
@@ -122,9 +115,9 @@ double float_of(const Expression_Value& value)
     return value.components[0];
 }
 
-Expression_Value parse_vector_literal()
+Expression_Value parse_vector_literal(Expression_Parse& parse)
 {
-    ++state.vectors;
+    parse.any_vector = true;
     Expression_Value vector{.width = 0};
     do {
         vector.components[vector.width++] = Parse_Float();
@@ -134,35 +127,35 @@ Expression_Value parse_vector_literal()
     return vector;
 }
 
-Expression_Value parse_spline_call(int width)
+Expression_Value parse_spline_call(Expression_Parse& parse, int width)
 {
     const Shared<Spline> spline = identifier_value<Shared<Spline>>();
     expect(Token_Id::Left_Paren);
     const double t = Parse_Float();
     expect(Token_Id::Right_Paren);
     if (width != 1)
-        ++state.vectors;
-    return cut_to_width(Get_Spline_Value(*spline, t), width == 1 ? state.fill : width);
+        parse.any_vector = true;
+    return cut_to_width(Get_Spline_Value(*spline, t), width == 1 ? parse.fill : width);
 }
 
-Expression_Value parse_conditional(int width);
+Expression_Value parse_conditional(Expression_Parse& parse, int width);
 
-Expression_Value parse_parenthesised(int width)
+Expression_Value parse_parenthesised(Expression_Parse& parse, int width)
 {
-    Expression_Value inner = parse_conditional(width);
+    Expression_Value inner = parse_conditional(parse, width);
     widen(inner, width);
     expect(Token_Id::Right_Paren);
     return inner;
 }
 
-Expression_Value vector_operand(const Expression_Value& value)
+Expression_Value vector_operand(Expression_Parse& parse, const Expression_Value& value)
 {
-    ++state.vectors;
+    parse.any_vector = true;
     return value;
 }
 
 /// The operand that begins with `token`, the current one.
-Expression_Value parse_operand(const Token& token, int width)
+Expression_Value parse_operand(Expression_Parse& parse, const Token& token, int width)
 {
     const Nesting_Guard guard;
     switch (token.Id) {
@@ -170,17 +163,17 @@ Expression_Value parse_operand(const Token& token, int width)
     case Float_Function: return replicated(parse_float_function(token.Function_Id), width);
     case Vector_Function: {
         const auto [x, y, z] = parse_vector_function(token.Function_Id);
-        return vector_operand(cut_to_width({x, y, z}, width == 1 ? 3 : width));
+        return vector_operand(parse, cut_to_width({x, y, z}, width == 1 ? 3 : width));
     }
-    case Left_Paren: return parse_parenthesised(width);
-    case Left_Angle: return parse_vector_literal();
-    case U: return vector_operand({{1, 0}, 2});
-    case V: return vector_operand({{0, 1}, 2});
-    case T: return vector_operand({{0, 0, 0, 1}, 4});
+    case Left_Paren: return parse_parenthesised(parse, width);
+    case Left_Angle: return parse_vector_literal(parse);
+    case U: return vector_operand(parse, {{1, 0}, 2});
+    case V: return vector_operand(parse, {{0, 1}, 2});
+    case T: return vector_operand(parse, {{0, 0, 0, 1}, 4});
     case UV_Vector_Identifier:
     case Vector_4D_Identifier:
-    case Colour_Identifier: return vector_operand(token.value->numbers);
-    case Spline_Identifier: return parse_spline_call(width);
+    case Colour_Identifier: return vector_operand(parse, token.value->numbers);
+    case Spline_Identifier: return parse_spline_call(parse, width);
     default: Expected_Text_Error("numeric expression");
     }
 }
@@ -201,12 +194,12 @@ int parse_component_index()
     Expected_Text_Error("x, y, z or color component");
 }
 
-Expression_Value Parse_Factor(int width);
+Expression_Value Parse_Factor(Expression_Parse& parse, int width);
 
-Expression_Value parse_unary(Token_Id sign, int width)
+Expression_Value parse_unary(Expression_Parse& parse, Token_Id sign, int width)
 {
     const Nesting_Guard guard;
-    Expression_Value value = Parse_Factor(width);
+    Expression_Value value = Parse_Factor(parse, width);
     if (sign != Token_Id::Plus)
         for (double& component : std::span(value.components).first(value.width))
             component = sign == Token_Id::Minus ? -component : std::abs(component) <= EPSILON;
@@ -215,7 +208,7 @@ Expression_Value parse_unary(Token_Id sign, int width)
 
 /// Where an operand is due, and within one, macros and directives are always carried out. Whether one that follows the
 /// operand is carried out is the caller's choice.
-Expression_Value parse_signed_operand(int width)
+Expression_Value parse_signed_operand(Expression_Parse& parse, int width)
 {
     using enum Token_Id;
     {
@@ -224,35 +217,36 @@ Expression_Value parse_signed_operand(int width)
         if (token.Function_Id == Float_Constant || token.Function_Id == Float_Identifier)
             return replicated(token.number, width);
         if (token.Id != Minus && token.Id != Plus && token.Id != Exclamation)
-            return parse_operand(token, width);
+            return parse_operand(parse, token, width);
     }
-    return parse_unary(current_token().Id, width);
+    return parse_unary(parse, current_token().Id, width);
 }
 
-Expression_Value Parse_Factor(int width)
+/// An operand, or a component of one: a float, whatever its operand read.
+Expression_Value Parse_Factor(Expression_Parse& parse, int width)
 {
-    const int vectors = state.vectors;
-    Expression_Value value = parse_signed_operand(width);
+    const bool any_vector = parse.any_vector;
+    Expression_Value value = parse_signed_operand(parse, width);
     if (accept(Token_Id::Period)) {
         const int index = parse_component_index();
         if (index >= value.width)
             Fatal_Error("Bad operands for period operator.");
         value = {{value.components[index]}};
-        state.vectors = vectors; // a component is a float
+        parse.any_vector = any_vector;
     }
     return value;
 }
 
 /// Factors joined by the operators that bind tighter than `limit`.
-Expression_Value parse_operations(Precedence limit, int width)
+Expression_Value parse_operations(Expression_Parse& parse, Precedence limit, int width)
 {
-    Expression_Value left = Parse_Factor(width);
+    Expression_Value left = Parse_Factor(parse, width);
     for (Precedence previous = NO_OPERATOR, precedence; (precedence = precedence_of(peek_token())) > limit;
          previous = precedence) {
         const Token_Id id = Get_Token().Id;
 
         // In a run of equal precedence, each operand is asked for the width of the one before it.
-        Expression_Value right = parse_operations(precedence, precedence == previous ? width : left.width);
+        Expression_Value right = parse_operations(parse, precedence, precedence == previous ? width : left.width);
         width = right.width;
 
         widen(left, right.width);
@@ -266,36 +260,32 @@ Expression_Value parse_operations(Precedence limit, int width)
 /// The oldest language has no operators outside parentheses.
 Expression_Value parse_sum(int width)
 {
-    const Expression_Entry entry(width);
-    return parse_operations(language_version() < 1.5 ? PRODUCT : COMPARISON, width);
+    Expression_Parse parse{.fill = width};
+    return parse_operations(parse, language_version() < 1.5 ? PRODUCT : COMPARISON, width);
 }
 
-/// A float is replicated to the width asked for; a vector keeps the width it has.
-Expression_Value parse_conditional(int width)
+/// A float is replicated to the width asked for; a vector keeps the width it has. Of the two choices, only the one
+/// taken counts.
+Expression_Value parse_conditional(Expression_Parse& parse, int width)
 {
-    const Expression_State outer = state;
-    if (width != 1)
-        state.fill = width;
-    Expression_Value condition = parse_operations(NO_OPERATOR, 1);
-    state.fill = outer.fill;
+    Expression_Parse condition_parse{.fill = width != 1 ? width : parse.fill};
+    Expression_Value condition = parse_operations(condition_parse, NO_OPERATOR, 1);
     if (!accept(Token_Id::Question)) {
+        parse.take_up(condition_parse);
         if (condition.width == 1)
             widen(condition, width);
         return condition;
     }
-    if (state.vectors != outer.vectors)
+    if (condition_parse.any_vector)
         Fatal_Error("Conditional must evaluate to a float.");
     const Nesting_Guard guard;
-    Expression_Value first = parse_conditional(width);
-    const int after_first = state.vectors;
+    Expression_Parse first_parse = parse.part(), second_parse = parse.part();
+    Expression_Value first = parse_conditional(first_parse, width);
     expect(Token_Id::Colon);
-    Expression_Value second = parse_conditional(width);
-    if (is_true(condition.components[0])) {
-        state.vectors = after_first;
-        return first;
-    }
-    state.vectors -= after_first - outer.vectors;
-    return second;
+    Expression_Value second = parse_conditional(second_parse, width);
+    const bool takes_first = is_true(condition.components[0]);
+    parse.take_up(takes_first ? first_parse : second_parse);
+    return takes_first ? first : second;
 }
 
 Expression_Value parse_vector_of_width(int width, const char* complaint)
@@ -323,8 +313,8 @@ bool starts_expression(Token_Id id)
 
 Expression_Value Parse_Conditional(int width)
 {
-    const Expression_Entry entry(width);
-    Expression_Value value = parse_conditional(width);
+    Expression_Parse parse{.fill = width};
+    Expression_Value value = parse_conditional(parse, width);
     widen(value, width);
     return value;
 }
@@ -346,8 +336,8 @@ int parse_integer()
 
 double Parse_Raw_Float()
 {
-    const Expression_Entry entry(1);
-    const Expression_Value value = Parse_Factor(1);
+    Expression_Parse parse;
+    const Expression_Value value = Parse_Factor(parse, 1);
     if (value.width != 1)
         Fatal_Error("Raw float expected but vector found instead.");
     return value.components[0];
@@ -366,8 +356,8 @@ bool parse_switch()
 double Parse_Paren_Float()
 {
     expect(Token_Id::Left_Paren);
-    const Expression_Entry entry(1);
-    return float_of(parse_parenthesised(1));
+    Expression_Parse parse;
+    return float_of(parse_parenthesised(parse, 1));
 }
 
 Float_Pair Parse_Paren_Float_Pair()
