@@ -156,7 +156,6 @@ void tear_down_frame()
 {
     Free_Shading_Lists();
     Free_Media_Lists();
-    Destroy_Node_Queue();
     Close_Radiosity_Cache();
     Destroy_Vista_Buffer();
     Destroy_Scene_Bounding_Tree();

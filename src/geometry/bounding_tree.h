@@ -353,7 +353,7 @@ template <std::size_t Width, class Take>
 
 /// Room for a search's working entries: on the stack for as many as a search usually needs, and past them on the heap
 /// until the search ends.
-template <class Entry, std::size_t FEW>
+template <class Entry, std::size_t FEW, Literal DESCRIPTION>
 class Search_Scratch {
 public:
     Search_Scratch() = default;
@@ -377,12 +377,14 @@ public:
 
 private:
     std::array<Entry, FEW> few;
-    std::optional<Tracked_Vector<Entry, "priority queue">> more;
+    std::optional<Tracked_Vector<Entry, DESCRIPTION>> more;
 };
+
+using Queue_Scratch = Search_Scratch<Queue_Entry, 256, "priority queue">;
 
 /// What one traversal works with, for as long as it lasts: its queue of nodes.
 struct Traversal_Scratch {
-    Search_Scratch<Queue_Entry, 256> queue;
+    Queue_Scratch queue;
 };
 
 /// The steps of a binary heap of nodes by their entry depth: the nearest comes off first. Of equal depths, every queue
@@ -472,7 +474,7 @@ struct Nearer_Child_First {
 template <class Order>
 class Box_Queue {
 public:
-    explicit Box_Queue(Search_Scratch<Queue_Entry, 256>& kept_in) : scratch(kept_in), room(kept_in.first_room()) {}
+    explicit Box_Queue(Queue_Scratch& kept_in) : scratch(kept_in), room(kept_in.first_room()) {}
 
     [[gnu::always_inline]] void add(Queue_Entry entry)
     {
@@ -499,7 +501,7 @@ public:
     [[gnu::always_inline]] Queue_Entry next() { return Order::next(room, size); }
 
 private:
-    Search_Scratch<Queue_Entry, 256>& scratch;
+    Queue_Scratch& scratch;
     std::span<Queue_Entry> room;
     std::size_t size = 0;
 };

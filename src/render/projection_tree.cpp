@@ -17,11 +17,11 @@ constexpr int MOST_TILES_A_SIDE = 64;
 /// The pruned trees together may be this many times as large as the whole one.
 constexpr std::size_t PRUNED_TREES_SHARE = 12;
 
-/// Kept from ray to ray. A search is done with it before any object is tested.
-struct Working_Lists {
-    Tracked_Vector<std::uint32_t, "vista/light buffer node queue"> inner;
-    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< not yet under a node
-} Node_Queue;
+/// Branches not yet under a node.
+using Pending_Branches = Tracked_Vector<Projection_Branch, "temporary tree entry">;
+
+/// The inner nodes that a walk has still to visit, for as long as it lasts.
+using Inner_Scratch = Search_Scratch<std::uint32_t, 512, "vista/light buffer node queue">;
 
 Rectangle united(const Rectangle& a, const Rectangle& b)
 {
@@ -47,9 +47,8 @@ Projection_Branch add_node(Node_List& nodes, std::span<const Projection_Branch> 
 }
 
 /// Shares the pending branches from `first` on evenly among new nodes, until no more than `most` are left.
-void group_pending(Node_List& nodes, std::size_t first, std::size_t most)
+void group_pending(Node_List& nodes, Pending_Branches& pending, std::size_t first, std::size_t most)
 {
-    auto& pending = Node_Queue.pending;
     while (pending.size() - first > most) {
         const auto members = std::span(pending).subspan(first);
         const std::size_t parts = (members.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
@@ -62,16 +61,16 @@ void group_pending(Node_List& nodes, std::size_t first, std::size_t most)
 }
 
 /// Puts all that is pending under a few nodes, at least one. Testing them all is quicker than another level would be.
-Node_Run add_top(Node_List& nodes)
+Node_Run add_top(Node_List& nodes, Pending_Branches& pending)
 {
-    group_pending(nodes, 0, NODE_CAPACITY * NODE_CAPACITY);
+    group_pending(nodes, pending, 0, NODE_CAPACITY * NODE_CAPACITY);
     Node_Run top{static_cast<std::uint32_t>(nodes.size())};
-    for (std::span rest = Node_Queue.pending; top.size == 0 || !rest.empty(); ++top.size) {
+    for (std::span rest = pending; top.size == 0 || !rest.empty(); ++top.size) {
         const auto children = rest.first(std::min(rest.size(), NODE_CAPACITY));
         add_node(nodes, children);
         rest = rest.subspan(children.size());
     }
-    Node_Queue.pending.clear();
+    pending.clear();
     return top;
 }
 
@@ -122,28 +121,21 @@ template <class Take>
         take(static_cast<unsigned>(std::countr_zero(children)) / CHAR_BIT);
 }
 
-/// Makes room for `needed` inner nodes in the list, and as many again; returns the room. Out of line, so that its
-/// set-up stays out of every search.
-[[gnu::noinline, gnu::cold]] std::size_t enlarged_inner_list(std::size_t needed)
-{
-    Node_Queue.inner.resize(2 * needed);
-    return Node_Queue.inner.size();
-}
-
 /// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area, in the order in which
 /// the tree is walked: level by level, so that fetches from memory overlap.
 template <class Take>
 [[gnu::always_inline]] inline void leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
-                                                  Buffer_Counters counters, const Take& take)
+                                                  Buffer_Counters counters, Inner_Scratch& scratch, const Take& take)
 {
-    auto& inner = Node_Queue.inner;
+    // The inner nodes below the top still to visit, in room that is sized as if the top were in it too.
+    std::span<std::uint32_t> inner = scratch.first_room();
+    std::size_t inner_count = 0, leaf_count = 0, tests = 0;
     const auto make_room = [&](std::size_t needed) {
-        return needed > inner.size() ? enlarged_inner_list(needed) : inner.size();
+        while (needed > inner.size())
+            inner = scratch.enlarged(inner_count);
+        return inner.size();
     };
-
-    // The inner nodes below the top still to visit. The room in the list is kept at hand rather than asked of it at
-    // every node; it is sized as if the top were in the list too.
-    std::size_t room = make_room(top.size + NODE_CAPACITY), inner_count = 0, leaf_count = 0, tests = 0;
+    std::size_t room = make_room(top.size + NODE_CAPACITY);
     const Area_Lanes lanes(area);
     const auto visit = [&](const Project_Tree_Node& node) __attribute__((always_inline))
     {
@@ -166,12 +158,13 @@ template <class Take>
     count(counters.hits, inner_count + leaf_count);
 }
 
-Node_Run pruned_to(Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
+[[gnu::noinline]] Node_Run pruned_to(Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
 {
-    leaves_meeting(tree.nodes, tree.top, area, counters, [](const Project_Tree_Node& node, std::size_t child) {
-        Node_Queue.pending.push_back(node.child(child));
-    });
-    return add_top(tree.nodes);
+    Inner_Scratch scratch;
+    leaves_meeting(
+        tree.nodes, tree.top, area, counters, scratch,
+        [&](const Project_Tree_Node& node, std::size_t child) { tree.pending.push_back(node.child(child)); });
+    return add_top(tree.nodes, tree.pending);
 }
 
 /// The top of a tree that holds all the leaves that cover a point.
@@ -206,7 +199,7 @@ Grid_Range Tiling::range_of(int tile) const
 
 void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
 {
-    Node_Queue.pending.push_back({rectangle, {scene_node, true}});
+    pending.push_back({rectangle, {scene_node, true}});
     ++leaf_count;
     if (rectangle != Rectangle{})
         bounded_area = united(bounded_area, rectangle);
@@ -214,17 +207,17 @@ void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, std::uint32_t
 
 std::size_t Projection_Tree_Builder::open_group() const
 {
-    return Node_Queue.pending.size();
+    return pending.size();
 }
 
 void Projection_Tree_Builder::close_group(std::size_t group)
 {
-    group_pending(tree.nodes, group, NODE_CAPACITY / 2);
+    group_pending(tree.nodes, pending, group, NODE_CAPACITY / 2);
 }
 
 Projection_Tree Projection_Tree_Builder::finish() &&
 {
-    tree.top = add_top(tree.nodes);
+    tree.top = add_top(tree.nodes, pending);
     const int tiles_a_side = std::clamp(to_integer(std::sqrt(leaf_count)), 1, MOST_TILES_A_SIDE);
     tree.columns = tiling_around(bounded_area.x, tiles_a_side);
     tree.rows = tiling_around(bounded_area.y, tiles_a_side);
@@ -245,9 +238,10 @@ void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_C
     const Ray_Info ray = init_ray_info(search.ray);
     const double limit = search.limit;
     Traversal_Scratch scratch;
+    Inner_Scratch inner;
     Box_Queue<Nearest_First> queue(scratch.queue);
     std::uint64_t tests = 0, hits = 0;
-    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters,
+    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters, inner,
                    [&](const Project_Tree_Node& node, std::size_t child) {
                        take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
                                    [&](Queue_Entry entry) { queue.add(entry); });
@@ -256,11 +250,6 @@ void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_C
     count(Counter::Bounding_Box_Hits, hits);
     while (queue.has_next(search.limit))
         search.test(scene_tree.object(*queue.next().Node));
-}
-
-void Destroy_Node_Queue()
-{
-    Node_Queue = {};
 }
 
 } // namespace halcyra

@@ -101,7 +101,8 @@ struct Projection_Tree {
     Node_Run top;
 
     Tiling columns, rows;
-    Tracked_Vector<Node_Run, "projection tree node"> tile_tops; ///< empty until the tile is met
+    Tracked_Vector<Node_Run, "projection tree node"> tile_tops;           ///< empty until the tile is met
+    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending;    ///< the leaves of a tile being pruned
 
     /// Forgets the pruned trees. Their room is kept.
     void reset_tile_tops();
@@ -120,6 +121,7 @@ public:
 
 private:
     Projection_Tree tree;
+    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< not yet under a node
     Rectangle bounded_area = EMPTY_RECTANGLE; ///< around the leaves that do not cover everything
     std::size_t leaf_count = 0;
 };
@@ -165,8 +167,5 @@ struct Buffer_Counters {
 /// Searches among the objects whose rectangles hold (x, y).
 void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
                                Buffer_Counters counters);
-
-/// Frees the room that searches have grown, at the end of a frame.
-void Destroy_Node_Queue();
 
 } // namespace halcyra
