@@ -8,6 +8,8 @@
 #include "render/light_source.h"
 #include "render/view_pyramid.h"
 
+#include <cfloat>
+
 namespace halcyra {
 namespace {
 
@@ -16,6 +18,9 @@ constexpr double FACE_SCALE = 32000;
 
 /// Units added around each rectangle, against rounding.
 constexpr double FACE_MARGIN = 2;
+
+/// A shadow ray's reach is made this much deeper, for each unit of its depth, against the rounding of box tests.
+constexpr double REACH_TOLERANCE = 1e-6;
 
 /// The faces are numbered +x, −x, +y, −y, +z, −z. An offset from the light in a face's own space, where z is the depth.
 Vector to_face_space(const Vector& offset, int face)
@@ -58,6 +63,16 @@ struct Face_View {
         const Vector lower = seen(node.BBox.lower()), upper = seen(node.BBox.upper());
         const double depth = std::max(lower.z, upper.z);
         return node.Infinite || (depth > 0 && std::max({lower.x, -upper.x, lower.y, -upper.y}) <= depth);
+    }
+
+    /// The code of the least depth of the box, that of its face nearest the light, rounded down.
+    Depth_Code nearest(const BBox_Tree_Node& leaf) const
+    {
+        if (leaf.Infinite)
+            return LEAST_DEPTH_CODE;
+        const double depth = std::min(seen(leaf.BBox.lower()).z, seen(leaf.BBox.upper()).z);
+        const auto rounded = static_cast<float>(std::clamp<double>(depth, -FLT_MAX, FLT_MAX));
+        return depth_code_below(rounded > depth ? std::nextafter(rounded, -FLT_MAX) : rounded);
     }
 
     std::optional<Rectangle> project(const BBox_Tree_Node& leaf) const
@@ -110,8 +125,13 @@ void Intersect_Light_Tree(Hit_Search& search, Light_Source& light)
     const Axis axis = dominant_axis(outwards);
     const int face = 2 * axis + (outwards[axis] > 0 ? 0 : 1);
     const Vector point = to_face_space(outwards, face);
-    intersect_projection_tree(search, light.Light_Trees[face], face_coordinate(point.x / point.z),
-                              face_coordinate(point.y / point.z),
+    // The ray runs towards the light, so that no point of it lies deeper than its start: a box wholly deeper than that
+    // is one that it cannot enter. The tolerance is far wider than a float's rounding.
+    const double start = std::abs(search.ray.Initial[axis] - light.Center[axis]);
+    const Depth_Code reach =
+        depth_code_above(static_cast<float>(std::min(start + REACH_TOLERANCE * (1 + start), double{FLT_MAX})));
+    intersect_projection_tree(search, light.Light_Trees[face],
+                              {face_coordinate(point.x / point.z), face_coordinate(point.y / point.z), reach},
                               {Counter::Light_Buffer_Tests, Counter::Light_Buffer_Hits});
 }
 

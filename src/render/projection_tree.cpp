@@ -31,11 +31,13 @@ Rectangle united(const Rectangle& a, const Rectangle& b)
 
 Projection_Branch add_node(Node_List& nodes, std::span<const Projection_Branch> children)
 {
-    Projection_Branch parent{EMPTY_RECTANGLE, {static_cast<std::uint32_t>(nodes.size()), false}};
+    Projection_Branch parent{EMPTY_RECTANGLE, {static_cast<std::uint32_t>(nodes.size()), false}, GREATEST_DEPTH_CODE};
     Project_Tree_Node& node = nodes.emplace_back();
-    for (const auto& [rectangle, target] : children) {
+    for (const auto& [rectangle, target, nearest] : children) {
         parent.rectangle = united(parent.rectangle, rectangle);
+        parent.nearest = std::min(parent.nearest, nearest);
         const std::size_t i = node.size++;
+        node.nearest[i] = nearest;
         node.x_low[i] = rectangle.x.low;
         node.x_high[i] = rectangle.x.high;
         node.y_low[i] = rectangle.y.low;
@@ -81,14 +83,16 @@ Tiling tiling_around(const Grid_Range& range, int count)
     return Tiling(range.low - width, width, count + 2);
 }
 
-/// An area with each of its bounds in every lane, to be compared with the rectangles of a node at once.
+/// An area with each of its bounds in every lane, to be compared with the rectangles of a node at once, and the depth
+/// beyond which no branch is wanted.
 struct Area_Lanes {
     using Lanes = Project_Tree_Node::Lanes;
     Lanes x_low, x_high, y_low, y_high;
+    Lanes reach;
 
-    explicit Area_Lanes(const Rectangle& area)
+    Area_Lanes(const Rectangle& area, Depth_Code deepest)
         : x_low(Lanes{} + area.x.low), x_high(Lanes{} + area.x.high), y_low(Lanes{} + area.y.low),
-          y_high(Lanes{} + area.y.high)
+          y_high(Lanes{} + area.y.high), reach(Lanes{} + deepest)
     {
     }
 };
@@ -101,7 +105,7 @@ public:
         using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
         static_assert(std::endian::native == std::endian::little);
         const auto apart = (area.x_high < node.x_low) | (area.x_low > node.x_high) //
-            | (area.y_high < node.y_low) | (area.y_low > node.y_high);
+            | (area.y_high < node.y_low) | (area.y_low > node.y_high) | (node.nearest > area.reach);
         met = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
     }
 
@@ -121,11 +125,12 @@ template <class Take>
         take(static_cast<unsigned>(std::countr_zero(children)) / CHAR_BIT);
 }
 
-/// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area, in the order in which
-/// the tree is walked: level by level, so that fetches from memory overlap.
+/// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area and that come no deeper
+/// than `reach`, in the order in which the tree is walked: level by level, so that fetches from memory overlap.
 template <class Take>
 [[gnu::always_inline]] inline void leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
-                                                  Buffer_Counters counters, Inner_Scratch& scratch, const Take& take)
+                                                  Depth_Code reach, Buffer_Counters counters, Inner_Scratch& scratch,
+                                                  const Take& take)
 {
     // The inner nodes below the top still to visit, in room that is sized as if the top were in it too.
     std::span<std::uint32_t> inner = scratch.first_room();
@@ -136,7 +141,7 @@ template <class Take>
         return inner.size();
     };
     std::size_t room = make_room(top.size + NODE_CAPACITY);
-    const Area_Lanes lanes(area);
+    const Area_Lanes lanes(area, reach);
     const auto visit = [&](const Project_Tree_Node& node) __attribute__((always_inline))
     {
         if (top.size + inner_count + NODE_CAPACITY > room)
@@ -162,7 +167,7 @@ template <class Take>
 {
     Inner_Scratch scratch;
     leaves_meeting(
-        tree.nodes, tree.top, area, counters, scratch,
+        tree.nodes, tree.top, area, GREATEST_DEPTH_CODE, counters, scratch,
         [&](const Project_Tree_Node& node, std::size_t child) { tree.pending.push_back(node.child(child)); });
     return add_top(tree.nodes, tree.pending);
 }
@@ -197,9 +202,9 @@ Grid_Range Tiling::range_of(int tile) const
             tile == tiles - 1 ? Grid_Range{}.high : to_integer<Grid_Coordinate>(start + (tile + 1) * width - 1)};
 }
 
-void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, std::uint32_t scene_node)
+void Projection_Tree_Builder::add_leaf(const Rectangle& rectangle, Depth_Code nearest, std::uint32_t scene_node)
 {
-    pending.push_back({rectangle, {scene_node, true}});
+    pending.push_back({rectangle, {scene_node, true}, nearest});
     ++leaf_count;
     if (rectangle != Rectangle{})
         bounded_area = united(bounded_area, rectangle);
@@ -231,7 +236,7 @@ void Projection_Tree::reset_tile_tops()
     std::ranges::fill(tile_tops, Node_Run{});
 }
 
-void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point,
                                Buffer_Counters counters)
 {
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
@@ -241,7 +246,8 @@ void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_C
     Inner_Scratch inner;
     Box_Queue<Nearest_First> queue(scratch.queue);
     std::uint64_t tests = 0, hits = 0;
-    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, counters, inner,
+    const auto [x, y, reach] = point;
+    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, inner,
                    [&](const Project_Tree_Node& node, std::size_t child) {
                        take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
                                    [&](Queue_Entry entry) { queue.add(entry); });

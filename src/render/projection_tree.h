@@ -6,6 +6,7 @@
 #include "core/owners.h"
 #include "geometry/scene_tree.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -38,26 +39,57 @@ struct Projection_Target {
     std::uint32_t is_leaf : 1;
 };
 
-/// A leaf or a subtree, and what it covers.
+/// A depth in as many bits as a grid coordinate, so that a node holds its children's depths in lanes beside their
+/// rectangles and tests them alike: the upper half of a float's bits, which for depths of 0 and more are in the order
+/// of the depths.
+using Depth_Code = std::int16_t;
+
+/// Below every depth, and above every depth.
+constexpr Depth_Code LEAST_DEPTH_CODE = std::numeric_limits<Depth_Code>::min();
+constexpr Depth_Code GREATEST_DEPTH_CODE = std::numeric_limits<Depth_Code>::max();
+
+/// The code of a depth or of one below it. A depth below 0, or none, takes the least code.
+inline Depth_Code depth_code_below(float depth)
+{
+    constexpr int DROPPED_BITS = 16;
+    // Adding zero turns −0, whose sign bit would set the code's, into +0.
+    return depth >= 0 ? static_cast<Depth_Code>(std::bit_cast<std::uint32_t>(depth + 0.0F) >> DROPPED_BITS)
+                      : LEAST_DEPTH_CODE;
+}
+
+/// The code of a depth above it. A depth below 0 takes the code of 0, and none the greatest.
+inline Depth_Code depth_code_above(float depth)
+{
+    if (!(depth >= 0))
+        return depth < 0 ? Depth_Code{0} : GREATEST_DEPTH_CODE;
+    // The code of infinity, plus one, is still below the greatest.
+    return static_cast<Depth_Code>(depth_code_below(depth) + 1);
+}
+
+/// A leaf or a subtree, what it covers, and the code of the least depth of its boxes in the view's own measure, below
+/// which no ray meets them.
 struct Projection_Branch {
     Rectangle rectangle;
     Projection_Target target;
+    Depth_Code nearest = LEAST_DEPTH_CODE;
 };
 
 /// An inner node. It holds the rectangles of its children side by side, so that a point is tested against all at once.
 struct Project_Tree_Node {
     static constexpr std::size_t CAPACITY = 8;
     using Lanes [[gnu::vector_size(CAPACITY * sizeof(Grid_Coordinate))]] = Grid_Coordinate;
+    static_assert(sizeof(Depth_Code) == sizeof(Grid_Coordinate));
 
     // The rectangles beyond `size` are empty.
     Lanes x_low = Lanes{} + EMPTY_RECTANGLE.x.low, x_high = Lanes{} + EMPTY_RECTANGLE.x.high, y_low{}, y_high{};
+    Lanes nearest{};
     std::array<Projection_Target, CAPACITY> targets{};
     std::uint32_t size = 0;
     std::uint64_t leaf_lanes = 0; ///< a byte for each child, 1 for a leaf
 
     Projection_Branch child(std::size_t i) const
     {
-        return {{{x_low[i], x_high[i]}, {y_low[i], y_high[i]}}, targets[i]};
+        return {{{x_low[i], x_high[i]}, {y_low[i], y_high[i]}}, targets[i], nearest[i]};
     }
 };
 
@@ -111,7 +143,7 @@ struct Projection_Tree {
 /// Builds a tree from its leaves up.
 class Projection_Tree_Builder {
 public:
-    void add_leaf(const Rectangle& rectangle, std::uint32_t scene_node);
+    void add_leaf(const Rectangle& rectangle, Depth_Code nearest, std::uint32_t scene_node);
 
     /// What is added between these two goes under nodes of its own, unless it is too little to be worth one.
     std::size_t open_group() const;
@@ -126,8 +158,9 @@ private:
     std::size_t leaf_count = 0;
 };
 
-/// Adds a subtree of the scene tree as `view` sees it: `view.may_see(node)` rules out whole boxes, and
-/// `view.project(leaf)` gives a leaf's rectangle, or none.
+/// Adds a subtree of the scene tree as `view` sees it: `view.may_see(node)` rules out whole boxes,
+/// `view.project(leaf)` gives a leaf's rectangle, or none, and `view.nearest(leaf)` the code of the least depth of its
+/// box, or of one below that.
 template <class View>
 void project_scene_node(Projection_Tree_Builder& builder, const BBox_Tree_Node& node, const View& view)
 {
@@ -135,7 +168,8 @@ void project_scene_node(Projection_Tree_Builder& builder, const BBox_Tree_Node& 
         return;
     if (node.is_leaf()) {
         if (const std::optional<Rectangle> rectangle = view.project(node))
-            builder.add_leaf(*rectangle, static_cast<std::uint32_t>(&node - scene_tree.Nodes.data()));
+            builder.add_leaf(*rectangle, view.nearest(node),
+                             static_cast<std::uint32_t>(&node - scene_tree.Nodes.data()));
         return;
     }
     // The objects of the leaves lie elsewhere in memory, and are fetched together before the first is needed.
@@ -164,8 +198,14 @@ struct Buffer_Counters {
     Counter tests, hits;
 };
 
-/// Searches among the objects whose rectangles hold (x, y).
-void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+/// A point of a view's grid, and the code of a depth beyond which a ray through it meets no box that it could enter.
+struct Grid_Point {
+    Grid_Coordinate x, y;
+    Depth_Code reach = GREATEST_DEPTH_CODE;
+};
+
+/// Searches among the objects whose rectangles hold the point, and whose boxes come no deeper than its reach.
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point,
                                Buffer_Counters counters);
 
 } // namespace halcyra

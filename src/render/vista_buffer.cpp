@@ -39,6 +39,9 @@ public:
 
     bool may_see(const BBox_Tree_Node&) const { return true; }
 
+    /// A camera ray reaches without end, so that no depth rules a box out.
+    Depth_Code nearest(const BBox_Tree_Node&) const { return LEAST_DEPTH_CODE; }
+
     std::optional<Rectangle> project(const BBox_Tree_Node& leaf) const
     {
         if (leaf.Infinite)
@@ -198,7 +201,7 @@ bool Intersect_Vista_Tree(Hit_Search& search, int column)
     // The preview passes choose no row, and the pretrace also looks beyond the screen.
     if (!vista.row)
         return false;
-    intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
+    intersect_projection_tree(search, vista.tree, {to_integer<Grid_Coordinate>(column), *vista.row}, VISTA_COUNTERS);
     return true;
 }
 

@@ -129,6 +129,27 @@ TEST(Tilings, PutEveryGridCoordinateIntoTheRangeOfItsTile)
     }
 }
 
+TEST(DepthCodes, NeverRuleOutABoxThatComesNoDeeperThanTheReach)
+{
+    // A box at `depth` is ruled out only where its code lies above that of a reach at `depth` or beyond.
+    const float infinity = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> depths{
+        -infinity, -1e30F,     -1,      -0.0F, 0,     std::numeric_limits<float>::denorm_min(), 1e-30F,  0.999999F,
+        1,         1.0000001F, 1.0001F, 3,     1e30F, std::numeric_limits<float>::max(),        infinity};
+    for (const float depth : depths)
+        for (const float reach : depths)
+            if (depth <= reach) {
+                EXPECT_LE(depth_code_below(depth), depth_code_above(reach)) << depth << " within " << reach;
+            }
+    // Where a depth is unknown, nothing is ruled out.
+    EXPECT_EQ(depth_code_below(nan), LEAST_DEPTH_CODE);
+    for (const float depth : depths)
+        EXPECT_LE(depth_code_below(depth), depth_code_above(nan)) << depth;
+    // Depths apart by more than the codes' resolution are told apart.
+    EXPECT_GT(depth_code_below(2), depth_code_above(1.9F));
+    EXPECT_GT(depth_code_below(1e6F), depth_code_above(1e5F));
+}
+
 TEST(ProjectionTrees, MayBeEmpty)
 {
     for (const std::string objects : {"", "sphere { -5 * z, 1 pigment { rgb 1 } }"})
