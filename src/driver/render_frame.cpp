@@ -21,6 +21,7 @@
 #include "render/radiosity_cache.h"
 #include "render/render_loops.h"
 #include "render/scene_query.h"
+#include "render/shading.h"
 #include "render/trace.h"
 #include "render/vista_buffer.h"
 #include "shapes/blob.h"

@@ -96,7 +96,7 @@ void start_line(int y)
     if (has_status_line(y))
         status_line(y);
     renderer.supersample_count = 0;
-    Prune_Vista_Tree(y);
+    Select_Vista_Row(y);
 }
 
 void finish_line(int y)
@@ -196,7 +196,7 @@ void take_colour_in_file(Pixel_Row& row, int x, const Colour& own_sample, const 
 /// Traces a row of the file again, as the file shows it, into the previous row.
 void rebuild_row_in_file(int y, std::span<const Colour> in_file)
 {
-    Prune_Vista_Tree(y);
+    Select_Vista_Row(y);
     Pixel_Row& row = renderer.current;
     for (int x = run_state.picture.first_column; x < run_state.picture.last_column; ++x) {
         Poll_User_Abort();

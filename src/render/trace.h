@@ -24,7 +24,4 @@ Trace_Result Trace_Ray(const Ray& ray, const Trace_Context& context);
 /// The colour of a camera ray through a column of the row in hand, by way of the vista buffer when that is on.
 Colour Trace_Primary_Ray(const Ray& ray, int column, const Trace_Context& context);
 
-/// Frees the working storage that shading and shadow tests have grown.
-void Free_Shading_Lists();
-
 } // namespace halcyra

@@ -191,7 +191,7 @@ void Reset_Vista_Tiles()
     vista.tree.reset_tile_tops();
 }
 
-void Prune_Vista_Tree(int row)
+void Select_Vista_Row(int row)
 {
     vista.row = to_integer<Grid_Coordinate>(row);
 }

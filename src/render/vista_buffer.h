@@ -17,7 +17,7 @@ void Draw_Vista_Buffer();
 void Reset_Vista_Tiles();
 
 /// Selects the row of the queries that follow. The tree is pruned for each tile of it when a ray first gets there.
-void Prune_Vista_Tree(int row);
+void Select_Vista_Row(int row);
 
 /// Searches along a camera ray in a column of the selected row. Before any is selected, false: it cannot tell which
 /// objects the ray meets, and hands the search none.
