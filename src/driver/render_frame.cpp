@@ -26,6 +26,7 @@
 #include "render/vista_buffer.h"
 #include "shapes/blob.h"
 #include "shapes/font_file.h"
+#include "shapes/shape_scratch.h"
 
 namespace halcyra {
 namespace {
@@ -165,6 +166,7 @@ void tear_down_frame()
     Free_Renderer();
     Free_Font_Cache();
     Destroy_Blob_Queue();
+    shape_scratch.release();
     destroy_istacks();
 }
 

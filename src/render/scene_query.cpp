@@ -1,6 +1,7 @@
 #include "render/scene_query.h"
 
 #include "render/light_source.h"
+#include "shapes/shape_scratch.h"
 
 namespace halcyra {
 
@@ -12,6 +13,7 @@ void Reset_Search_Caches()
         for (Projection_Tree& face : light->Light_Trees)
             face.reset_tile_tops();
     }
+    shape_scratch.reset();
 }
 
 void Find_Nearest_Hit(Hit_Search& search)

@@ -14,8 +14,8 @@
 
 namespace halcyra {
 
-/// Forgets what the searches of the frame have learnt: the pruned trees of the buffers' tiles and the lights' last
-/// blockers. Called once a frame, before its first ray.
+/// Forgets what the searches of the frame have learnt: the pruned trees of the buffers' tiles, the lights' last
+/// blockers and the shapes' scratch. Called once a frame, before its first ray.
 void Reset_Search_Caches();
 
 /// Hands the search the objects that its ray may hit before its limit.

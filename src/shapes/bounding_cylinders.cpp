@@ -1,6 +1,7 @@
 #include "shapes/bounding_cylinders.h"
 
 #include "geometry/shape.h"
+#include "shapes/shape_scratch.h"
 #include "shapes/spline_polynomial.h"
 #include "textures/angles.h"
 
@@ -70,7 +71,7 @@ std::span<const BCyl_Hit> Intersect_BCyl(const BCyl& bcyl, const Line& line, dou
 {
     const Axis_Passage passage(line);
     const double y = line.Initial.y, run = 1 / line.Direction.y;
-    auto& hits = bcyl.Hit.for_new_ray();
+    auto& hits = shape_scratch.rings_for_new_ray();
     for (int i = 0; i < std::ssize(bcyl.Entry); ++i) {
         const auto& [squared_radii, heights] = bcyl.Entry[i];
         Depth_Span between{from, BOUND_HUGE};

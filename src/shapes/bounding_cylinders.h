@@ -4,7 +4,6 @@
 
 #include "core/numbers.h"
 #include "geometry/object.h"
-#include "geometry/shape_scratch.h"
 
 #include <span>
 
@@ -24,7 +23,6 @@ struct BCyl {
     Tracked_Vector<BCyl_Entry, "bounding cylinder data"> Entry; ///< one for each segment, a little wider than it
     Closed_Range radii{BOUND_HUGE, -BOUND_HUGE};                ///< of the whole profile
     Closed_Range heights{BOUND_HUGE, -BOUND_HUGE};
-    Shape_Scratch<BCyl_Hit, "lathe intersection list"> Hit; ///< of the latest ray
 
     /// Adds the ring of the next segment, whose radii are negative where it lies beyond the axis.
     void add(const Closed_Range& segment_radii, const Closed_Range& segment_heights);
@@ -32,8 +30,8 @@ struct BCyl {
     BBox bbox() const;
 };
 
-/// The rings that a line meets from the distance `from` on, in the order in which it enters them. The list lasts until
-/// the next call.
+/// The rings that a line meets from the distance `from` on, in the order in which it enters them. The list is the
+/// frame's scratch and lasts until the next call.
 std::span<const BCyl_Hit> Intersect_BCyl(const BCyl& bcyl, const Line& line, double from);
 
 /// The level part of a dot product: of a point with itself, its squared distance from the y axis.

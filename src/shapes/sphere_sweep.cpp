@@ -5,6 +5,7 @@
 
 #include "geometry/shape.h"
 #include "geometry/sphere.h"
+#include "shapes/shape_scratch.h"
 
 #include <utility>
 
@@ -29,9 +30,10 @@ void widen(Sweep_Passage& passage, const Sweep_Passage& other)
         passage.exit = other.exit;
 }
 
-/// Adds the passages of a line of unit direction through one segment to the sweep's list.
+/// Adds the passages of a line of unit direction through one segment to the list.
 template <int ORDER>
-void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segment& segment, const Line& line)
+void Intersect_Sweep_Segment(const Sphere_Sweep_Segment& segment, const Line& line,
+                             Shape_Scratch::Passage_List& passages)
 {
     const auto along = [&](const Vector& offset) { return dot(offset, line.Direction); };
     const auto across = [&](const Vector& offset) { return offset - along(offset) * line.Direction; };
@@ -49,7 +51,7 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
     };
     const auto add = [&](const Sweep_Passage& passage) {
         if (passage.entry.Depth < passage.exit.Depth)
-            sweep.Passages.for_this_ray().push_back(passage);
+            passages.push_back(passage);
     };
 
     // The line meets the envelope where an end of the chord stands still, m′ ± w′ / 2√w = 0. Between two such places
@@ -75,12 +77,12 @@ void Intersect_Sweep_Segment(const Sphere_Sweep& sweep, const Sphere_Sweep_Segme
 /// The passages of a ray of unit direction through a sweep, in order and apart from each other.
 std::span<const Sweep_Passage> passages_through(const Sphere_Sweep& sweep, const Line& ray)
 {
-    auto& passages = sweep.Passages.for_new_ray();
+    auto& passages = shape_scratch.passages_for_new_ray();
     const auto intersect =
         sweep.Interpolation == Spline_Kind::Linear ? Intersect_Sweep_Segment<1> : Intersect_Sweep_Segment<3>;
     for (const Sphere_Sweep_Segment& segment : sweep.Segment)
         if (sphere_span(ray, segment.Bound.Center, sqr(segment.Bound.Radius)))
-            intersect(sweep, segment, ray);
+            intersect(segment, ray, passages);
     std::ranges::sort(passages, {}, [](const Sweep_Passage& passage) { return passage.entry.Depth; });
 
     std::size_t kept = 0;

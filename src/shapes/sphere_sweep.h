@@ -1,7 +1,6 @@
 #pragma once
 
 #include "geometry/object.h"
-#include "geometry/shape_scratch.h"
 #include "shapes/spline_segment.h"
 
 namespace halcyra {
@@ -42,7 +41,6 @@ struct Sphere_Sweep : Object {
     Modeling_Spheres Modeling_Sphere;
     Tracked_Vector<Sphere_Sweep_Segment, "sphere sweep segments"> Segment;
     double Depth_Tolerance = DEFAULT_SWEEP_DEPTH_TOLERANCE;
-    Shape_Scratch<Sweep_Passage, "sphere sweep intersection list"> Passages; ///< of the latest ray
 
     Sphere_Sweep() : Object(Sphere_Sweep_Methods) {}
 };

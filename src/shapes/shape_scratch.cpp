@@ -1,0 +1,7 @@
+#include "shapes/shape_scratch.h"
+
+namespace halcyra {
+
+Shape_Scratch shape_scratch;
+
+} // namespace halcyra

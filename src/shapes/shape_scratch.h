@@ -1,0 +1,51 @@
+// The lists that a sphere sweep, a lathe or a surface of revolution fills for the ray in hand and reads back before the
+// next ray. No test of one ray waits on the test of another, so one list of each serves every object of the frame.
+#pragma once
+
+#include "shapes/bounding_cylinders.h"
+#include "shapes/sphere_sweep.h"
+
+namespace halcyra {
+
+class Shape_Scratch {
+public:
+    using Ring_List = Tracked_Vector<BCyl_Hit, "lathe intersection list">;
+    using Passage_List = Tracked_Vector<Sweep_Passage, "sphere sweep intersection list">;
+
+    /// The rings that a line meets, emptied for a new ray.
+    Ring_List& rings_for_new_ray()
+    {
+        rings.clear();
+        return rings;
+    }
+
+    /// A sweep's passages, emptied for a new ray.
+    Passage_List& passages_for_new_ray()
+    {
+        passages.clear();
+        return passages;
+    }
+
+    /// Empties every list; their room stays for the frame's rays.
+    void reset()
+    {
+        rings.clear();
+        passages.clear();
+    }
+
+    /// Gives back the lists' room, at the end of the frame.
+    void release()
+    {
+        rings = Ring_List{};
+        passages = Passage_List{};
+    }
+
+private:
+    Ring_List rings;
+    Passage_List passages;
+};
+
+/// The frame's scratch: emptied before its first ray, released with the frame.
+extern Shape_Scratch shape_scratch;
+
+} // namespace halcyra
