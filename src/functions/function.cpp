@@ -70,14 +70,18 @@ std::vector<Found_Gradient> found_gradients()
     return gradients;
 }
 
-Gradient_Watch::Gradient_Watch() : serial(gradient_log.watches_made++) {}
+Gradient_Watch::Gradient_Watch() : number(gradient_log.watches_made++) {}
 
-void Gradient_Watch::record(const Function& function, double gradient)
+std::size_t Gradient_Watch::next_serial()
 {
-    found_gradient = gradient;
-    Found_Gradient& entry = gradient_log.by_serial[serial];
+    return gradient_log.watches_made;
+}
+
+void Gradient_Watch::record(const Function& function, double gradient) const
+{
+    Found_Gradient& entry = gradient_log.by_serial[number];
     entry.name = function.name;
-    entry.gradient = gradient;
+    entry.gradient = std::max(entry.gradient, gradient);
 }
 
 } // namespace halcyra

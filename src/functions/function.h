@@ -76,24 +76,24 @@ struct Found_Gradient {
 /// list outlives the isosurfaces.
 std::vector<Found_Gradient> found_gradients();
 
-/// One isosurface's entry in that list. A copy starts an entry of its own.
+/// One isosurface's entry in that list. A copy starts an entry of its own. The serials count the watches made in the
+/// run, so they also tell the isosurfaces of a frame apart.
 class Gradient_Watch {
 public:
     Gradient_Watch();
     Gradient_Watch(const Gradient_Watch&) : Gradient_Watch() {}
     Gradient_Watch& operator=(const Gradient_Watch&) = delete;
 
-    void observe(const Function& function, double gradient)
-    {
-        if (gradient > found_gradient)
-            record(function, gradient);
-    }
+    /// Enters a slope that the search has met, unless the entry holds a steeper one.
+    void record(const Function& function, double gradient) const;
+
+    std::size_t serial() const { return number; }
+
+    /// The serial that the next watch will take.
+    static std::size_t next_serial();
 
 private:
-    void record(const Function& function, double gradient);
-
-    std::size_t serial;
-    double found_gradient = 0;
+    std::size_t number;
 };
 
 } // namespace halcyra

@@ -32,6 +32,13 @@ struct Empty_Segment {
     double Min_Value; ///< the smallest value that the search saw there
 };
 
+/// What the root search of one isosurface learns from ray to ray during a frame.
+struct Root_Search_Memory {
+    double max_gradient;                ///< drifts with the slopes that the search meets, unless the scene fixed it
+    double found_gradient = 0;          ///< the steepest slope watched so far
+    std::optional<Empty_Segment> cache; ///< the last stretch of a ray in which the search found nothing
+};
+
 /// The surface on which a function equals its threshold, within a container. Inside is where
 /// (value - threshold) · sign ≤ 0. With CLOSED_FLAG the container's walls close it off.
 struct Isosurface : Object {
@@ -47,10 +54,8 @@ struct Isosurface : Object {
     bool Eval_On = false;       ///< slopes are watched
     Gradient_Estimate eval;
 
-    // Rays change these: the function's max_gradient drifts.
-    mutable Function Func;
-    mutable Gradient_Watch gradients;
-    mutable std::optional<Empty_Segment> cache;
+    Function Func;            ///< its max_gradient is where the root search of each frame starts from
+    Gradient_Watch gradients; ///< of the whole run
 
     Isosurface() : Object(Isosurface_Methods, {}, {CLOSED_FLAG}) {}
 
@@ -75,6 +80,12 @@ inline double Isosurface_Function_Value(const Function& function, const Vector& 
 void Compute_Isosurface_BBox(Isosurface& surface);
 
 extern Test_Counters isosurface_counters;
+
+/// Forgets what the root searches have learnt, before the frame's first ray.
+void Reset_Root_Search_Memories();
+
+/// Gives back their room, at the end of the frame.
+void Release_Root_Search_Memories();
 
 bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits);
 

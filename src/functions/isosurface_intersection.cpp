@@ -19,6 +19,38 @@ Test_Counters isosurface_cache_counters{"Isosurface Cache", 2302};
 constexpr double ON_SURFACE_DISTANCE = 4; ///< a ray that starts this near the surface starts on it
 constexpr double STEP_OFF = 5;            ///< how far beyond a point of the surface a search goes on
 
+/// The memories of the frame's isosurfaces, by the serials of their watches counted from the first of the frame. One
+/// made before the frame began, as only a test keeps, learns nothing from ray to ray.
+struct Root_Search_Memories {
+    std::size_t first_serial = 0;
+    Tracked_Vector<std::optional<Root_Search_Memory>, "isosurface caches"> by_serial;
+    Root_Search_Memory unkept{};
+} memories;
+
+/// The memory of an isosurface that has yet to meet a ray in this frame.
+Root_Search_Memory& first_memory_of(const Isosurface& surface)
+{
+    const Root_Search_Memory fresh{surface.Func.max_gradient, 0, std::nullopt};
+    const std::size_t serial = surface.gradients.serial();
+    if (serial < memories.first_serial) {
+        memories.unkept = fresh;
+        return memories.unkept;
+    }
+    const std::size_t index = serial - memories.first_serial;
+    if (index >= memories.by_serial.size())
+        memories.by_serial.resize(index + 1);
+    return memories.by_serial[index].emplace(fresh);
+}
+
+Root_Search_Memory& memory_of(const Isosurface& surface)
+{
+    // An isosurface older than the frame wraps round to an index past the end.
+    const std::size_t index = surface.gradients.serial() - memories.first_serial;
+    if (index < memories.by_serial.size() && memories.by_serial[index])
+        return *memories.by_serial[index];
+    return first_memory_of(surface);
+}
+
 /// The part of a ray that lies in the container, with the walls at its ends.
 struct Passage : Depth_Span {
     Container_Wall entry_wall, exit_wall;
@@ -46,8 +78,8 @@ std::optional<Passage> pass_container(const Isosurface& surface, const Line& loc
 class Ray_Search {
 public:
     Ray_Search(const Isosurface& target, const Ray& world_ray, const Line& local_line, Istack& stack)
-        : surface(target), function(target.Func), accuracy(target.accuracy), ray(world_ray), local(local_line),
-          Dir_Length(length(local_line.Direction)), hits(stack)
+        : surface(target), function(target.Func), memory(memory_of(target)), accuracy(target.accuracy), ray(world_ray),
+          local(local_line), Dir_Length(length(local_line.Direction)), hits(stack)
     {
     }
 
@@ -68,7 +100,7 @@ private:
 
     double value_at(double depth) const { return Isosurface_Function_Value(function, local.at(depth)); }
     Sample sample_at(double depth) const { return {depth, value_at(depth) * Parity}; }
-    double near_zero() const { return ON_SURFACE_DISTANCE * function.max_gradient * accuracy; }
+    double near_zero() const { return ON_SURFACE_DISTANCE * memory.max_gradient * accuracy; }
 
     /// A shadow needs no exact root, unless a CSG parent or the clip list will judge the hit by its place.
     bool any_inner_point_serves() const
@@ -92,7 +124,8 @@ private:
     void search_segment(const Segment& segment);
 
     const Isosurface& surface;
-    Function& function;
+    const Function& function;
+    Root_Search_Memory& memory;
     const double accuracy;
     const Ray& ray;
     const Line local;
@@ -193,20 +226,20 @@ void Ray_Search::search_roots(Depth_Span span)
 /// True when the span lies so close to the last empty one that the function cannot have fallen to 0 between them.
 bool Ray_Search::cache_rules_out(const Depth_Span& span) const
 {
-    const auto& empty = surface.cache;
+    const auto& empty = memory.cache;
     if (!empty)
         return false;
     count(isosurface_cache_counters.tests);
     const double shift = std::sqrt(std::max(length_squared(local.at(span.entry) - empty->start),
                                             length_squared(local.at(span.exit) - empty->end)));
-    return counted(isosurface_cache_counters.hits, empty->Min_Value - function.max_gradient * shift > 0);
+    return counted(isosurface_cache_counters.hits, empty->Min_Value - memory.max_gradient * shift > 0);
 }
 
 std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
 {
     if (cache_rules_out(span))
         return std::nullopt;
-    surface.cache.reset();
+    memory.cache.reset();
 
     const Sample near = sample_at(span.entry);
     if (!surface.Flags.has(CLOSED_FLAG) && near.value < 0)
@@ -214,13 +247,13 @@ std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
     const Sample far = sample_at(span.exit);
     Min_Value = std::min(near.value, far.value);
 
-    if (surface.Gradient_Unset && function.max_gradient > surface.eval.minimum)
-        function.max_gradient *= surface.eval.decay;
+    if (surface.Gradient_Unset && memory.max_gradient > surface.eval.minimum)
+        memory.max_gradient *= surface.eval.decay;
 
     const double length = span.exit - span.entry;
-    const auto root = Isosurface_Subdivide(near, far, function.max_gradient * Dir_Length * length, length);
+    const auto root = Isosurface_Subdivide(near, far, memory.max_gradient * Dir_Length * length, length);
     if (!root && !ray.Shadow_Shortcuts)
-        surface.cache = {local.at(span.entry), local.at(span.exit), Min_Value};
+        memory.cache = {local.at(span.entry), local.at(span.exit), Min_Value};
     return root;
 }
 
@@ -228,11 +261,14 @@ std::optional<double> Ray_Search::Isosurface_Find_Root(const Depth_Span& span)
 bool Ray_Search::watch_slope(const Sample& near, const Sample& far, double length)
 {
     const double slope = std::abs((far.value - near.value) / (length * Dir_Length));
-    surface.gradients.observe(function, slope);
+    if (slope > memory.found_gradient) {
+        memory.found_gradient = slope;
+        surface.gradients.record(function, slope);
+    }
     const double growth = surface.eval.growth;
-    const bool too_steep = surface.Gradient_Unset && slope * growth > function.max_gradient;
+    const bool too_steep = surface.Gradient_Unset && slope * growth > memory.max_gradient;
     if (too_steep)
-        function.max_gradient = slope * growth * growth;
+        memory.max_gradient = slope * growth * growth;
     return too_steep;
 }
 
@@ -241,7 +277,7 @@ std::optional<double> Ray_Search::Isosurface_Subdivide(const Sample& near, const
                                                        double length)
 {
     if (surface.Eval_On && watch_slope(near, far, length))
-        fall = function.max_gradient * Dir_Length * length;
+        fall = memory.max_gradient * Dir_Length * length;
 
     const double half_way = near.depth + length / 2;
     if (length < accuracy || half_way == near.depth)
@@ -300,6 +336,17 @@ void Ray_Search::search_segment(const Segment& segment)
 }
 
 } // namespace
+
+void Reset_Root_Search_Memories()
+{
+    memories.by_serial.clear();
+}
+
+void Release_Root_Search_Memories()
+{
+    memories.by_serial = decltype(memories.by_serial){};
+    memories.first_serial = Gradient_Watch::next_serial();
+}
 
 bool All_Isosurface_Intersections(const Isosurface& surface, const Ray& ray, Istack& hits)
 {

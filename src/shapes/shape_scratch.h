@@ -1,5 +1,6 @@
 // The lists that a sphere sweep, a lathe or a surface of revolution fills for the ray in hand and reads back before the
-// next ray. No test of one ray waits on the test of another, so one list of each serves every object of the frame.
+// next ray. No test of one ray waits on the test of another, so one list of each serves every object of the frame. The
+// isosurfaces' memories from ray to ray are reset and released with them.
 #pragma once
 
 #include "shapes/bounding_cylinders.h"
@@ -26,19 +27,12 @@ public:
         return passages;
     }
 
-    /// Empties every list; their room stays for the frame's rays.
-    void reset()
-    {
-        rings.clear();
-        passages.clear();
-    }
+    /// Empties every list, their room kept for the frame's rays, and makes the isosurfaces' root searches forget
+    /// what they learnt.
+    void reset();
 
-    /// Gives back the lists' room, at the end of the frame.
-    void release()
-    {
-        rings = Ring_List{};
-        passages = Passage_List{};
-    }
+    /// Gives back the room of the lists and of what the root searches learn, at the end of the frame.
+    void release();
 
 private:
     Ring_List rings;

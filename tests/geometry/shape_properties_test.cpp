@@ -1,5 +1,6 @@
 // What must hold for every kind of shape, whatever its mathematics. A new kind needs one row in SHAPES.
 #include "core/numbers.h"
+#include "shapes/shape_scratch.h"
 #include "support/hits.h"
 #include "support/matchers.h"
 #include "support/scene_text.h"
@@ -308,6 +309,8 @@ TEST_P(Shape_Property, ACopyIsIndependentAndNothingIsLeftAllocated)
     for (const Line& ray : rays)
         expected.push_back(depths_along(*shape, ray));
 
+    // What the frame keeps for the rays of all its objects goes with the frame; a copy must leave nothing of its own.
+    shape_scratch.release();
     const std::size_t live_before = allocation_statistics().live;
     {
         auto source = Copy_Object(*shape);
@@ -317,6 +320,7 @@ TEST_P(Shape_Property, ACopyIsIndependentAndNothingIsLeftAllocated)
         for (std::size_t i = 0; i < rays.size(); ++i)
             check(depths_along(*copy, rays[i]) == expected[i], "same depths", rays[i]);
     }
+    shape_scratch.release();
     EXPECT_EQ(allocation_statistics().live, live_before);
 }
 
