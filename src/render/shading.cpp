@@ -151,8 +151,8 @@ struct Unbent_Plain_Layer {
         };
         const auto unbent = [&] { return !layer.Tnormal || !quality.has(QUALITY_NORMALS); };
         const auto refracts = [&] {
-            const bool clear = std::min(transparency(layer.Pigment.Solid_Colour), 1.0) > NEGLIGIBLE_SHARE;
-            return object.Interior && clear && quality.has(QUALITY_REFRACTION);
+            return object.Interior && std::min(transparency(layer.Pigment.Solid_Colour), 1.0) > NEGLIGIBLE_SHARE
+                && quality.has(QUALITY_REFRACTION);
         };
         const auto passes_media = [&] { return !ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE); };
         return !options.Radiosity && one_colour() && unbent() && !refracts() && !passes_media();
