@@ -48,7 +48,7 @@ constexpr Interval operator-(const Interval& a, const Interval& b)
     return {a.low - b.high, a.high - b.low};
 }
 
-/// Always inlined, as is abs: within the interpreter's long switch a call would cost more than the work.
+/// The hull of the products of the bounds.
 [[gnu::always_inline]] inline Interval operator*(const Interval& a, const Interval& b)
 {
     const auto products = [&](const auto& times) {

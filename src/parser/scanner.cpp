@@ -189,7 +189,7 @@ void skip_block_comment()
     }
 }
 
-/// As read_decimal, built into the scanner.
+/// As read_decimal, for a number that the scanner meets.
 [[gnu::always_inline]] inline Decimal decimal_at(const char* begin, const char* end)
 {
     // Few digits and their power of ten are both exact, so one division rounds as the general conversion would.
@@ -236,7 +236,7 @@ Token_Id scan_number(Token& token)
     return Token_Id::Float_Constant;
 }
 
-// Flattened, so that copying the text, which nearly always fits the string's own buffer, takes no calls.
+/// A word, its text and hash taken into the token.
 [[gnu::flatten]] Token_Id scan_word(Token& token)
 {
     const char* const start = scanner.position.next;

@@ -42,7 +42,7 @@ struct Octree_Node {
     std::array<std::uint32_t, 8> children{}; ///< indices into the octree's nodes; 0 for none
     Tracked_Vector<Octree_Block, "octree block"> blocks = {};
 
-    /// Without branches, since which way each comparison goes is hard to foresee.
+    /// Whether the extended box holds `p`: all six comparisons are made, and joined.
     bool holds(const Vector& p) const
     {
         return (p.x >= lower.x) & (p.x < upper.x) & (p.y >= lower.y) & (p.y < upper.y) & (p.z >= lower.z)

@@ -126,7 +126,7 @@ template <class Take>
 }
 
 /// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area and that come no deeper
-/// than `reach`, in the order in which the tree is walked: level by level, so that fetches from memory overlap.
+/// than `reach`, in the order in which the tree is walked: level by level.
 template <class Take>
 [[gnu::always_inline]] inline void leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
                                                   Depth_Code reach, Buffer_Counters counters, Inner_Scratch& scratch,

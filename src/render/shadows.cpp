@@ -67,7 +67,7 @@ public:
         remaining = path.distance;
     }
 
-    /// What the objects on the way leave of `colour`. Built into its callers: it is made for nearly every lit point.
+    /// What the objects on the way leave of `colour`.
     [[gnu::always_inline]] Colour shadow_test_objects(const Colour& colour)
     {
         double margin = 0; // nothing this near to the light blocks it
@@ -214,8 +214,7 @@ struct Area_Sampler {
     Shadow_Ray& ray;
     bool part_traced = false; ///< whether the part that was begun last has needed a ray
 
-    /// Leaves the ray where the last part's last sample ended, or aimed at the centre if that part took none. Out of
-    /// line, so that it does not crowd the test of a point light.
+    /// Leaves the ray where the last part's last sample ended, or aimed at the centre if that part took none.
     [[gnu::noinline]] Colour area_light_shadow()
     {
         const std::size_t cells = static_cast<std::size_t>(light.Area_Size1) * light.Area_Size2;

@@ -50,7 +50,7 @@ struct Surface {
     }
 
 private:
-    /// On a curved shape the coordinates cost more than a plain colour does to shade.
+    /// Whether the texture may ask for the hit's coordinates: one of plain colours alone that bends no normal does not.
     bool may_need_uv() const
     {
         const auto is_uniform = [](const Texture_Layer& layer) {
