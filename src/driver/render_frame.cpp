@@ -26,7 +26,6 @@
 #include "render/vista_buffer.h"
 #include "shapes/blob.h"
 #include "shapes/font_file.h"
-#include "shapes/shape_scratch.h"
 
 namespace halcyra {
 namespace {
@@ -166,7 +165,7 @@ void tear_down_frame()
     Free_Renderer();
     Free_Font_Cache();
     Destroy_Blob_Queue();
-    shape_scratch.release();
+    Release_Search_Caches();
     destroy_istacks();
 }
 

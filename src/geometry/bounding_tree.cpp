@@ -396,4 +396,6 @@ BBox_Tree Build_BBox_Tree(BBox_Node_List leaves)
     return {std::move(nodes)};
 }
 
+Overflow_Rooms<Queue_Entry, "priority queue"> queue_overflow;
+
 } // namespace halcyra

@@ -351,36 +351,87 @@ template <std::size_t Width, class Take>
     counts.report();
 }
 
-/// Room for a search's working entries: on the stack for as many as a search usually needs, and past them on the heap
-/// until the search ends.
-template <class Entry, std::size_t FEW, Literal DESCRIPTION>
+/// The room that searches need past what they hold on the stack, kept for the frame's rays: one room for each search
+/// under way at once, since the search of a mesh's tree runs within that of the scene's. A search borrows the room of
+/// its level when it first needs it and gives it back when it ends, so that the innermost borrows last.
+template <class Entry, Literal DESCRIPTION>
+class Overflow_Rooms {
+public:
+    using Entry_Type = Entry;
+    using Room = Tracked_Vector<Entry, DESCRIPTION>;
+
+    /// The level of the search that needs room now.
+    std::size_t borrow()
+    {
+        if (in_use == rooms.size())
+            rooms.emplace_back();
+        return in_use++;
+    }
+    void give_back() { --in_use; }
+
+    Room& room(std::size_t level) { return rooms[level]; }
+
+    /// Before the frame's first ray: no search is under way. The rooms stay.
+    void reset() { in_use = 0; }
+
+    /// Gives back the rooms, at the end of the frame.
+    void release()
+    {
+        rooms = decltype(rooms){};
+        in_use = 0;
+    }
+
+private:
+    Tracked_Vector<Room, DESCRIPTION> rooms;
+    std::size_t in_use = 0;
+};
+
+/// Room for a search's working entries: on the stack for as many as a search usually needs, and past them in the room
+/// of its level among `OVERFLOW`, which it borrows until the search ends.
+template <std::size_t FEW, auto& OVERFLOW>
 class Search_Scratch {
 public:
+    using Entry = typename std::remove_reference_t<decltype(OVERFLOW)>::Entry_Type;
+
     Search_Scratch() = default;
     Search_Scratch(const Search_Scratch&) = delete;
     Search_Scratch& operator=(const Search_Scratch&) = delete;
+    ~Search_Scratch()
+    {
+        if (level != NONE)
+            OVERFLOW.give_back();
+    }
 
     /// The room that a search starts with.
     std::span<Entry> first_room() { return few; }
 
-    /// Room for more than the `size` entries in use, which it keeps.
+    /// Room for more than the `size` entries in use, which it keeps, and more than the room before.
     [[gnu::noinline]] std::span<Entry> enlarged(std::size_t size)
     {
-        if (!more) {
-            more.emplace(2 * FEW);
-            std::copy_n(few.begin(), size, more->begin());
-        } else {
-            more->resize(2 * more->size());
+        if (level == NONE) {
+            level = OVERFLOW.borrow();
+            auto& more = OVERFLOW.room(level);
+            if (more.size() < 2 * FEW)
+                more.resize(2 * FEW);
+            std::copy_n(few.begin(), size, more.begin());
+            return more;
         }
-        return *more;
+        auto& more = OVERFLOW.room(level);
+        more.resize(2 * more.size());
+        return more;
     }
 
 private:
+    static constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+
     std::array<Entry, FEW> few;
-    std::optional<Tracked_Vector<Entry, DESCRIPTION>> more;
+    std::size_t level = NONE; ///< of the borrowed room, if any
 };
 
-using Queue_Scratch = Search_Scratch<Queue_Entry, 256, "priority queue">;
+/// The frame's room for the queues of the bounding trees' searches, past their first.
+extern Overflow_Rooms<Queue_Entry, "priority queue"> queue_overflow;
+
+using Queue_Scratch = Search_Scratch<256, queue_overflow>;
 
 /// What one traversal works with, for as long as it lasts: its queue of nodes.
 struct Traversal_Scratch {

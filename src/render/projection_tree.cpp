@@ -20,9 +20,6 @@ constexpr std::size_t PRUNED_TREES_SHARE = 12;
 /// Branches not yet under a node.
 using Pending_Branches = Tracked_Vector<Projection_Branch, "temporary tree entry">;
 
-/// The inner nodes that a walk has still to visit, for as long as it lasts.
-using Inner_Scratch = Search_Scratch<std::uint32_t, 512, "vista/light buffer node queue">;
-
 Rectangle united(const Rectangle& a, const Rectangle& b)
 {
     return {{std::min(a.x.low, b.x.low), std::max(a.x.high, b.x.high)},
@@ -229,6 +226,8 @@ Projection_Tree Projection_Tree_Builder::finish() &&
     tree.tile_tops.resize(static_cast<std::size_t>(tree.columns.count()) * tree.rows.count());
     return std::move(tree);
 }
+
+Overflow_Rooms<std::uint32_t, "vista/light buffer node queue"> inner_overflow;
 
 void Projection_Tree::reset_tile_tops()
 {

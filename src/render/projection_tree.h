@@ -14,6 +14,12 @@
 
 namespace halcyra {
 
+/// The frame's room for the inner nodes that the walks of the buffers' trees have still to visit, past their first.
+extern Overflow_Rooms<std::uint32_t, "vista/light buffer node queue"> inner_overflow;
+
+/// The inner nodes that a walk has still to visit, for as long as it lasts.
+using Inner_Scratch = Search_Scratch<512, inner_overflow>;
+
 /// Narrow, so that one instruction compares eight. What lies beyond its range counts as lying at the limit.
 using Grid_Coordinate = std::int16_t;
 
@@ -133,8 +139,8 @@ struct Projection_Tree {
     Node_Run top;
 
     Tiling columns, rows;
-    Tracked_Vector<Node_Run, "projection tree node"> tile_tops;           ///< empty until the tile is met
-    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending;    ///< the leaves of a tile being pruned
+    Tracked_Vector<Node_Run, "projection tree node"> tile_tops;        ///< empty until the tile is met
+    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< the leaves of a tile being pruned
 
     /// Forgets the pruned trees. Their room is kept.
     void reset_tile_tops();

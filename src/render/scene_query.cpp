@@ -14,6 +14,15 @@ void Reset_Search_Caches()
             face.reset_tile_tops();
     }
     shape_scratch.reset();
+    queue_overflow.reset();
+    inner_overflow.reset();
+}
+
+void Release_Search_Caches()
+{
+    shape_scratch.release();
+    queue_overflow.release();
+    inner_overflow.release();
 }
 
 void Find_Nearest_Hit(Hit_Search& search)

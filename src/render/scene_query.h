@@ -15,8 +15,12 @@
 namespace halcyra {
 
 /// Forgets what the searches of the frame have learnt: the pruned trees of the buffers' tiles, the lights' last
-/// blockers and the shapes' scratch. Called once a frame, before its first ray.
+/// blockers, the shapes' scratch and the room that searches borrow past their own. Called once a frame, before its
+/// first ray.
 void Reset_Search_Caches();
+
+/// Gives back the room that the caches hold, at the end of the frame.
+void Release_Search_Caches();
 
 /// Hands the search the objects that its ray may hit before its limit.
 void Find_Nearest_Hit(Hit_Search& search);

@@ -350,6 +350,33 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     EXPECT_EQ(allocation_statistics().live, live);
 }
 
+TEST(BoundingTree, SearchesThatOverflowTheirRoomNestedKeepItFromRayToRay)
+{
+    // So many coincident boxes fill one node, and every one of them waits in the queue at once.
+    const auto boxes = unit_boxes_at(std::vector(1000, 0.0));
+    const BBox_Tree tree = tree_over(boxes);
+    const Line line{{-5, 0.5, 0.5}, {1, 0, 0}};
+    const auto nested_searches = [&] {
+        std::size_t outer = 0, inner = 0;
+        search_bbox_tree<Nearest_First>(tree, line, BOUND_HUGE, [&](std::uint32_t, double) {
+            if (outer++ == 0)
+                inner = items_along(tree, line).size();
+            return BOUND_HUGE;
+        });
+        return std::pair(outer, inner);
+    };
+
+    queue_overflow.release();
+    const std::size_t live = allocation_statistics().live;
+    EXPECT_EQ(nested_searches(), std::pair(boxes.size(), boxes.size()));
+    const std::size_t kept = allocation_statistics().live;
+    EXPECT_GT(kept, live);
+    EXPECT_EQ(nested_searches(), std::pair(boxes.size(), boxes.size()));
+    EXPECT_EQ(allocation_statistics().live, kept);
+    queue_overflow.release();
+    EXPECT_EQ(allocation_statistics().live, live);
+}
+
 const std::string AWKWARD_OBJECTS = R"(
     camera { location <0, 7, -11> look_at 0 }
     light_source { <5, 12, -9>, rgb 1 looks_like { sphere { 0, 0.1 } } }
