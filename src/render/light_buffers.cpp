@@ -19,9 +19,6 @@ constexpr double FACE_SCALE = 32000;
 /// Units added around each rectangle, against rounding.
 constexpr double FACE_MARGIN = 2;
 
-/// A shadow ray's reach is made this much deeper, for each unit of its depth, against the rounding of box tests.
-constexpr double REACH_TOLERANCE = 1e-6;
-
 /// The faces are numbered +x, −x, +y, −y, +z, −z. An offset from the light in a face's own space, where z is the depth.
 Vector to_face_space(const Vector& offset, int face)
 {
@@ -126,10 +123,9 @@ void Intersect_Light_Tree(Hit_Search& search, Light_Source& light)
     const int face = 2 * axis + (outwards[axis] > 0 ? 0 : 1);
     const Vector point = to_face_space(outwards, face);
     // The ray runs towards the light, so that no point of it lies deeper than its start: a box wholly deeper than that
-    // is one that it cannot enter. The tolerance is far wider than a float's rounding.
-    const double start = std::abs(search.ray.Initial[axis] - light.Center[axis]);
-    const Depth_Code reach =
-        depth_code_above(static_cast<float>(std::min(start + REACH_TOLERANCE * (1 + start), double{FLT_MAX})));
+    // is one that it cannot enter. A box passed over lies deeper by a code's step, a 128th of the depth, which is far
+    // more than the rounding of a box test.
+    const Depth_Code reach = depth_code_above(search.ray.Initial[axis] - light.Center[axis]);
     intersect_projection_tree(search, light.Light_Trees[face],
                               {face_coordinate(point.x / point.z), face_coordinate(point.y / point.z), reach},
                               {Counter::Light_Buffer_Tests, Counter::Light_Buffer_Hits});

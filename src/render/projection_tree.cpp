@@ -80,8 +80,13 @@ Tiling tiling_around(const Grid_Range& range, int count)
     return Tiling(range.low - width, width, count + 2);
 }
 
+/// Whether a walk passes over the branches that lie deeper than a reach. Where every ray reaches without end, none
+/// does, and the walk leaves the depths untested.
+enum class Depth_Test : bool { None, Reach };
+
 /// An area with each of its bounds in every lane, to be compared with the rectangles of a node at once, and the depth
 /// beyond which no branch is wanted.
+template <Depth_Test test>
 struct Area_Lanes {
     using Lanes = Project_Tree_Node::Lanes;
     Lanes x_low, x_high, y_low, y_high;
@@ -89,7 +94,7 @@ struct Area_Lanes {
 
     Area_Lanes(const Rectangle& area, Depth_Code deepest)
         : x_low(Lanes{} + area.x.low), x_high(Lanes{} + area.x.high), y_low(Lanes{} + area.y.low),
-          y_high(Lanes{} + area.y.high), reach(Lanes{} + deepest)
+          y_high(Lanes{} + area.y.high), reach(test == Depth_Test::Reach ? Lanes{} + deepest : Lanes{})
     {
     }
 };
@@ -97,12 +102,15 @@ struct Area_Lanes {
 /// The children of a node whose rectangles meet an area, in their order.
 class Children_Meeting {
 public:
-    Children_Meeting(const Project_Tree_Node& node, const Area_Lanes& area)
+    template <Depth_Test test>
+    Children_Meeting(const Project_Tree_Node& node, const Area_Lanes<test>& area)
     {
         using Bytes [[gnu::vector_size(NODE_CAPACITY)]] = std::uint8_t;
         static_assert(std::endian::native == std::endian::little);
-        const auto apart = (area.x_high < node.x_low) | (area.x_low > node.x_high) //
-            | (area.y_high < node.y_low) | (area.y_low > node.y_high) | (node.nearest > area.reach);
+        auto apart = (area.x_high < node.x_low) | (area.x_low > node.x_high) //
+            | (area.y_high < node.y_low) | (area.y_low > node.y_high);
+        if constexpr (test == Depth_Test::Reach)
+            apart |= node.nearest > area.reach;
         met = std::bit_cast<std::uint64_t>(__builtin_convertvector(~apart & 1, Bytes));
     }
 
@@ -124,7 +132,7 @@ template <class Take>
 
 /// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area and that come no deeper
 /// than `reach`, in the order in which the tree is walked: level by level.
-template <class Take>
+template <Depth_Test test, class Take>
 [[gnu::always_inline]] inline void leaves_meeting(const Node_List& nodes, Node_Run top, const Rectangle& area,
                                                   Depth_Code reach, Buffer_Counters counters, Inner_Scratch& scratch,
                                                   const Take& take)
@@ -138,7 +146,7 @@ template <class Take>
         return inner.size();
     };
     std::size_t room = make_room(top.size + NODE_CAPACITY);
-    const Area_Lanes lanes(area, reach);
+    const Area_Lanes<test> lanes(area, reach);
     const auto visit = [&](const Project_Tree_Node& node) __attribute__((always_inline))
     {
         if (top.size + inner_count + NODE_CAPACITY > room)
@@ -163,14 +171,15 @@ template <class Take>
 [[gnu::noinline]] Node_Run pruned_to(Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
 {
     Inner_Scratch scratch;
-    leaves_meeting(
+    leaves_meeting<Depth_Test::None>(
         tree.nodes, tree.top, area, GREATEST_DEPTH_CODE, counters, scratch,
         [&](const Project_Tree_Node& node, std::size_t child) { tree.pending.push_back(node.child(child)); });
     return add_top(tree.nodes, tree.pending);
 }
 
 /// The top of a tree that holds all the leaves that cover a point.
-Node_Run top_near(Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y, Buffer_Counters counters)
+[[gnu::always_inline]] inline Node_Run top_near(Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                                                Buffer_Counters counters)
 {
     const int column = tree.columns.tile_of(x), row = tree.rows.tile_of(y);
     Node_Run& top = tree.tile_tops[row * tree.columns.count() + column];
@@ -235,8 +244,10 @@ void Projection_Tree::reset_tile_tops()
     std::ranges::fill(tile_tops, Node_Run{});
 }
 
-void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point,
-                               Buffer_Counters counters)
+namespace {
+
+template <Depth_Test test>
+void search_near(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point, Buffer_Counters counters)
 {
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
     const Ray_Info ray = init_ray_info(search.ray);
@@ -246,15 +257,29 @@ void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const 
     Box_Queue<Nearest_First> queue(scratch.queue);
     std::uint64_t tests = 0, hits = 0;
     const auto [x, y, reach] = point;
-    leaves_meeting(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, inner,
-                   [&](const Project_Tree_Node& node, std::size_t child) {
-                       take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
-                                   [&](Queue_Entry entry) { queue.add(entry); });
-                   });
+    leaves_meeting<test>(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, inner,
+                         [&](const Project_Tree_Node& node, std::size_t child) {
+                             take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
+                                         [&](Queue_Entry entry) { queue.add(entry); });
+                         });
     count(Counter::Bounding_Box_Tests, tests);
     count(Counter::Bounding_Box_Hits, hits);
     while (queue.has_next(search.limit))
         search.test(scene_tree.object(*queue.next().Node));
+}
+
+} // namespace
+
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                               Buffer_Counters counters)
+{
+    search_near<Depth_Test::None>(search, tree, {x, y, GREATEST_DEPTH_CODE}, counters);
+}
+
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point,
+                               Buffer_Counters counters)
+{
+    search_near<Depth_Test::Reach>(search, tree, point, counters);
 }
 
 } // namespace halcyra

@@ -6,7 +6,9 @@
 #include "core/owners.h"
 #include "geometry/scene_tree.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -54,22 +56,24 @@ using Depth_Code = std::int16_t;
 constexpr Depth_Code LEAST_DEPTH_CODE = std::numeric_limits<Depth_Code>::min();
 constexpr Depth_Code GREATEST_DEPTH_CODE = std::numeric_limits<Depth_Code>::max();
 
+/// The upper bits of a float that a code keeps.
+constexpr int DEPTH_CODE_SHIFT = 16;
+
 /// The code of a depth or of one below it. A depth below 0, or none, takes the least code.
 inline Depth_Code depth_code_below(float depth)
 {
-    constexpr int DROPPED_BITS = 16;
     // Adding zero turns −0, whose sign bit would set the code's, into +0.
-    return depth >= 0 ? static_cast<Depth_Code>(std::bit_cast<std::uint32_t>(depth + 0.0F) >> DROPPED_BITS)
+    return depth >= 0 ? static_cast<Depth_Code>(std::bit_cast<std::uint32_t>(depth + 0.0F) >> DEPTH_CODE_SHIFT)
                       : LEAST_DEPTH_CODE;
 }
 
-/// The code of a depth above it. A depth below 0 takes the code of 0, and none the greatest.
-inline Depth_Code depth_code_above(float depth)
+/// A code above those of all depths up to the size of `depth`, whatever its sign. None takes that of infinity.
+inline Depth_Code depth_code_above(double depth)
 {
-    if (!(depth >= 0))
-        return depth < 0 ? Depth_Code{0} : GREATEST_DEPTH_CODE;
-    // The code of infinity, plus one, is still below the greatest.
-    return static_cast<Depth_Code>(depth_code_below(depth) + 1);
+    // The float nearest the size holds every float up to it, so that the next code lies above theirs. The least of the
+    // greatest float and none is the greatest float, whose code plus one is that of infinity.
+    const auto rounded = static_cast<float>(std::min(double{std::numeric_limits<float>::max()}, std::abs(depth)));
+    return static_cast<Depth_Code>((std::bit_cast<std::uint32_t>(rounded) >> DEPTH_CODE_SHIFT) + 1);
 }
 
 /// A leaf or a subtree, what it covers, and the code of the least depth of its boxes in the view's own measure, below
@@ -207,8 +211,12 @@ struct Buffer_Counters {
 /// A point of a view's grid, and the code of a depth beyond which a ray through it meets no box that it could enter.
 struct Grid_Point {
     Grid_Coordinate x, y;
-    Depth_Code reach = GREATEST_DEPTH_CODE;
+    Depth_Code reach;
 };
+
+/// Searches among the objects whose rectangles hold (x, y).
+void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, Grid_Coordinate x, Grid_Coordinate y,
+                               Buffer_Counters counters);
 
 /// Searches among the objects whose rectangles hold the point, and whose boxes come no deeper than its reach.
 void intersect_projection_tree(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point,

@@ -201,7 +201,7 @@ bool Intersect_Vista_Tree(Hit_Search& search, int column)
     // The preview passes choose no row, and the pretrace also looks beyond the screen.
     if (!vista.row)
         return false;
-    intersect_projection_tree(search, vista.tree, {to_integer<Grid_Coordinate>(column), *vista.row}, VISTA_COUNTERS);
+    intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
     return true;
 }
 

@@ -140,6 +140,8 @@ TEST(DepthCodes, NeverRuleOutABoxThatComesNoDeeperThanTheReach)
         for (const float reach : depths)
             if (depth <= reach) {
                 EXPECT_LE(depth_code_below(depth), depth_code_above(reach)) << depth << " within " << reach;
+                // The reach is taken from an offset, which points either way.
+                EXPECT_LE(depth_code_below(depth), depth_code_above(-double{reach})) << depth << " within " << -reach;
             }
     // Where a depth is unknown, nothing is ruled out.
     EXPECT_EQ(depth_code_below(nan), LEAST_DEPTH_CODE);
