@@ -70,37 +70,20 @@ Extent corners(const Box& box)
     return {box.Corner1, box.Corner2};
 }
 
-/// Reports the ends of a span that a ray crosses.
+/// Reports the ends of a span that a ray crosses. Called out of line.
 template <class Hits>
-[[gnu::always_inline]] inline bool report_span(Hits& hits, const Box& box, const Ray& ray, const Box_Span& span)
+[[gnu::noinline]] bool push_span(Hits& hits, const Box& box, const Ray& ray, const Box_Span& span)
 {
     const bool enters = span.entry > LEAST_DEPTH && push_unless_clipped(hits, box, ray, span.entry, span.entry_side);
     const bool leaves = push_unless_clipped(hits, box, ray, span.exit, span.exit_side);
     return counted(box_counters.hits, enters || leaves);
 }
 
-template <class Hits>
-bool push_span(Hits& hits, const Box& box, const Ray& ray, const Box_Span& span)
-{
-    return report_span(hits, box, ray, span);
-}
-
-/// The same, out of line, for a search that keeps no stack: most rays that a box is asked about miss it, and its test
-/// of such a ray then saves no registers for the reports.
-template <class Hits>
-requires(!std::is_same_v<Hits, Istack>)
-    [[gnu::noinline]] bool push_span(Hits& hits, const Box& box, const Ray& ray, const Box_Span& span)
-{
-    return report_span(hits, box, ray, span);
-}
-
-template <class Hits>
-bool All_Box_Intersections(const Box& box, const Ray& ray, Hits& hits)
-{
+constexpr auto All_Box_Intersections = [](const Box& box, const Ray& ray, auto& hits) {
     count(box_counters.tests);
     const auto span = intersect_box(to_object_space(ray, box.Trans), corners(box));
     return span && push_span(hits, box, ray, *span);
-}
+};
 
 bool Inside_Box(const Box& box, const Vector& point)
 {
@@ -155,9 +138,7 @@ Hull Box_Hull(const Box& box)
 }
 
 constexpr Shape_Methods<Box> BOX_METHODS{
-    .All_Intersections = All_Box_Intersections<Istack>,
-    .Nearest_Intersection = All_Box_Intersections<Nearest_Hit>,
-    .Hits_Between = All_Box_Intersections<Hit_Between>,
+    .All_Intersections = All_Box_Intersections,
     .Inside = Inside_Box,
     .Normal = Box_Normal,
     .UVCoord = Box_UVCoord,

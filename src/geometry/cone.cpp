@@ -52,9 +52,7 @@ void cross_side(const Cone& cone, const Line& line, const Cross& cross)
     }
 }
 
-template <class Hits>
-bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Hits& hits)
-{
+constexpr auto All_Cone_Intersections = [](const Cone& cone, const Ray& ray, auto& hits) {
     if (cone.Flags.has(DEGENERATE_FLAG))
         return false;
     count(cone_counters.tests);
@@ -83,7 +81,7 @@ bool All_Cone_Intersections(const Cone& cone, const Ray& ray, Hits& hits)
     }
     count(cone_counters.hits, met);
     return found;
-}
+};
 
 /// A closed shape is a hair smaller than its surface, an open one a hair larger.
 bool Inside_Cone(const Cone& cone, const Vector& point)
@@ -112,9 +110,7 @@ void Compute_Cone_BBox(Cone& cone)
 }
 
 constexpr Shape_Methods<Cone> CONE_METHODS{
-    .All_Intersections = All_Cone_Intersections<Istack>,
-    .Nearest_Intersection = All_Cone_Intersections<Nearest_Hit>,
-    .Hits_Between = All_Cone_Intersections<Hit_Between>,
+    .All_Intersections = All_Cone_Intersections,
     .Inside = Inside_Cone,
     .Normal = Cone_Normal,
     .Transform = compose_transform<Compute_Cone_BBox>,

@@ -2,13 +2,10 @@
 
 #include "geometry/object.h"
 
-#include <array>
-#include <ranges>
-
 namespace halcyra {
 
-/// The search for the nearest hit of one ray, among objects that are handed to it one by one. The best hit lasts as
-/// long as the search does: in a room of the search, or on the stack that its object pushed it on.
+/// The search for the nearest hit of one ray, among objects that are handed to it one by one. The best hit is kept in
+/// the search's room, and lasts as long as the search does.
 class Hit_Search {
 public:
     explicit Hit_Search(const Ray& along, double before = BOUND_HUGE) : ray(along), limit(before) {}
@@ -21,15 +18,10 @@ public:
     {
         if (&candidate == known_miss || !(candidate.Bound.empty() || Ray_In_Bound(ray, candidate.Bound)))
             return;
-        if (!candidate.Methods->Nearest_Intersection) {
-            test_on_stack(candidate);
-            return;
-        }
-        Nearest_Hit nearest(limit, spare->hit);
+        Nearest_Hit nearest(limit, room);
         if (!candidate.Methods->Nearest_Intersection(candidate, ray, nearest) || !nearest.kept())
             return;
-        hit = &spare->hit;
-        spare = &rooms[spare == &rooms[0]];
+        hit = nearest.kept();
         limit = hit->Depth;
         object = &candidate;
     }
@@ -41,36 +33,7 @@ public:
     const Object* known_miss = nullptr; ///< needs no test
 
 private:
-    /// The same for a kind that reports its hits on a stack only. Out of line, so that the common path stays short
-    /// wherever objects are tested.
-    [[gnu::noinline]] void test_on_stack(const Object& candidate)
-    {
-        if (!trial)
-            trial = open_istack();
-        trial->Entries.clear();
-        if (!candidate.Methods->All_Intersections(candidate, ray, *trial))
-            return;
-        const Intersection* const earlier = hit;
-        for (Intersection& entry : std::views::reverse(trial->Entries))
-            if (entry.Depth < limit) {
-                limit = entry.Depth;
-                hit = &entry;
-            }
-        if (hit != earlier) {
-            object = &candidate;
-            std::swap(trial, kept);
-        }
-    }
-
-    /// Room for a hit, written only when a hit is kept there.
-    union Room {
-        Room() {}
-        Intersection hit;
-    };
-
-    std::array<Room, 2> rooms; ///< the best hit, and room for a better one
-    Room* spare = &rooms[0];
-    Open_Istack trial, kept; ///< for the kinds that report on a stack only, opened when one is met
+    Hit_Room room;
 };
 
 } // namespace halcyra

@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstring>
 #include <memory>
+#include <ranges>
 #include <type_traits>
 
 namespace halcyra {
@@ -124,21 +125,45 @@ private:
     int used = 1; ///< the hits kept, and that last entry
 };
 
+/// Where a search for the nearest hit keeps what it has found: a room for a hit that was handed over one by one, and
+/// the stacks for the kinds that report on a stack, one for the object in test and one that holds the best hit when
+/// that was found on a stack. Each stack is opened when it is first needed.
+struct Hit_Room {
+    Hit_Room() {}
+    Hit_Room(const Hit_Room&) = delete;
+    Hit_Room& operator=(const Hit_Room&) = delete;
+    ~Hit_Room() {}
+
+    /// An empty stack for the object in test.
+    Istack& trial_stack()
+    {
+        if (!trial)
+            trial = open_istack();
+        trial->Entries.clear();
+        return *trial;
+    }
+
+    union {
+        Intersection handed; ///< written only when a hit is kept there
+    };
+    Open_Istack trial, kept;
+};
+
 /// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the
 /// nearest before the limit, and of equal depths the last. A hit that would not fit on a stack is never kept.
 class Nearest_Hit {
 public:
-    /// Writes the hit it keeps `into` a slot of the search.
-    Nearest_Hit(double before, Intersection& into) : limit(before), slot(into) {}
+    /// Keeps its hit in the `room` of the search.
+    Nearest_Hit(double before, Hit_Room& search_room) : limit(before), room(search_room) {}
 
     /// Whether a hit at this depth is the best so far. Takes the place on the stack that the hit would have taken.
-    bool takes(double depth) { return places.take() && (found ? depth <= slot.Depth : depth < limit); }
+    bool takes(double depth) { return places.take() && (best ? depth <= best->Depth : depth < limit); }
 
     /// Where a hit that `takes` is written.
     Intersection& keep()
     {
-        found = true;
-        return slot;
+        best = &room.handed;
+        return room.handed;
     }
 
     void push(const Intersection& entry)
@@ -147,13 +172,34 @@ public:
             keep() = entry;
     }
 
-    bool kept() const { return found; }
+    /// An empty stack for a kind that reports on a stack; `take_stack` then picks from it.
+    Istack& stack() { return room.trial_stack(); }
+
+    /// Picks from the stack of all of the object's hits, which has taken their places already. The stack that holds the
+    /// hit picked is kept for as long as the search lasts.
+    void take_stack()
+    {
+        const Intersection* nearest = nullptr;
+        double before = limit;
+        for (const Intersection& entry : std::views::reverse(room.trial->Entries))
+            if (entry.Depth < before) {
+                before = entry.Depth;
+                nearest = &entry;
+            }
+        if (!nearest)
+            return;
+        best = nearest;
+        std::swap(room.trial, room.kept);
+    }
+
+    /// Null until a hit is kept.
+    const Intersection* kept() const { return best; }
 
 private:
     const double limit;
     Stack_Places places;
-    bool found = false;
-    Intersection& slot;
+    const Intersection* best = nullptr;
+    Hit_Room& room;
 };
 
 /// Takes the hits of one object as a stack would, and notes only whether one lies in a range of depths; no hit is
@@ -170,6 +216,13 @@ public:
     }
 
     void push(const Intersection& entry) { note(entry.Depth); }
+
+    /// Looks at a stack of all of the object's hits, which has taken their places already.
+    void take_stack(const Istack& stack)
+    {
+        for (const Intersection& entry : stack.Entries)
+            found |= range.contains(entry.Depth);
+    }
 
     bool any() const { return found; }
 

@@ -68,9 +68,9 @@ struct Method_Table {
     /// Pushes every hit that lies in the kind's depth window and passes the clip list; true when there was one.
     bool (*All_Intersections)(const Object&, const Ray&, Istack&);
     /// Hands the same hits to `nearest`, which keeps the one that the search for the nearest hit picks; true when
-    /// there was a hit. Null for a kind that reports on a stack only.
+    /// there was a hit.
     bool (*Nearest_Intersection)(const Object&, const Ray&, Nearest_Hit& nearest);
-    /// Hands the same hits to `between`, which notes whether one lies in its range; null where Nearest_Intersection is.
+    /// Hands the same hits to `between`, which notes whether one lies in its range.
     bool (*Hits_Between)(const Object&, const Ray&, Hit_Between& between);
     /// Honours inversion, but not the clip list.
     bool (*Inside)(const Object&, const Vector& point);
@@ -92,6 +92,9 @@ struct Method_Table {
     /// Where All_Intersections counts its tests, under the kind's name in the statistics; null for a kind that counts
     /// none.
     Test_Counters* Counters;
+    /// Whether the kind hands its hits to Nearest_Intersection and Hits_Between one by one, rather than on a stack of
+    /// all of them: a search that needs less than every hit then spares the rest.
+    bool Hits_One_By_One;
     /// Corners that hold the object more tightly than its bounding box: a triangle's own, or those of a box that turns
     /// with the object. Null for a kind whose bounding box is as tight as it gets.
     Hull (*Tight_Hull)(const Object&);

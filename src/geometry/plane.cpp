@@ -29,15 +29,13 @@ std::optional<double> crossing_depth(const Plane& plane, const Line& local)
     return -height_above(plane, local.Initial) / climb;
 }
 
-template <class Hits>
-bool All_Plane_Intersections(const Plane& plane, const Ray& ray, Hits& hits)
-{
+constexpr auto All_Plane_Intersections = [](const Plane& plane, const Ray& ray, auto& hits) {
     count(plane_counters.tests);
     const auto depth =
         plane.Trans ? crossing_depth(plane, to_object_space(ray, *plane.Trans)) : crossing_depth(plane, ray);
     return depth && counted(plane_counters.hits, DEPTH_WINDOW.contains(*depth))
         && push_unless_clipped(hits, plane, ray, *depth);
-}
+};
 
 bool Inside_Plane(const Plane& plane, const Vector& point)
 {
@@ -88,9 +86,7 @@ void Invert_Plane(Plane& plane)
 }
 
 constexpr Shape_Methods<Plane> PLANE_METHODS{
-    .All_Intersections = All_Plane_Intersections<Istack>,
-    .Nearest_Intersection = All_Plane_Intersections<Nearest_Hit>,
-    .Hits_Between = All_Plane_Intersections<Hit_Between>,
+    .All_Intersections = All_Plane_Intersections,
     .Inside = Inside_Plane,
     .Normal = Plane_Normal,
     .Translate = move_plane,

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "geometry/object.h"
 
+#include <concepts>
 #include <type_traits>
 
 namespace halcyra {
@@ -53,31 +54,15 @@ requires(sizeof...(Notes) <= 1)
     }
 }
 
-/// Reports the depths that lie in a window, in their order; true when any was reported.
+/// Reports the depths that lie in a window, in their order; true when any was reported. Called out of line.
 template <class Hits, class Depths, class Window>
-[[gnu::always_inline]] inline bool report_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
+[[gnu::noinline, gnu::flatten]] bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
                                                  const Window& window)
 {
     bool found = false;
     for (const double depth : depths)
         found |= window.contains(depth) && push_unless_clipped(hits, object, ray, depth);
     return found;
-}
-
-template <class Hits, class Depths, class Window>
-bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths, const Window& window)
-{
-    return report_depths(hits, object, ray, depths, window);
-}
-
-/// The same, out of line, for a search that keeps no stack: most rays that a shape is asked about miss it, and the
-/// shape's test of such a ray then saves no registers for the loop.
-template <class Hits, class Depths, class Window>
-requires(!std::is_same_v<Hits, Istack>)
-    [[gnu::noinline]] bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
-                                       const Window& window)
-{
-    return report_depths(hits, object, ray, depths, window);
 }
 
 /// A line of unit direction in the space of a shape that may have no transform.
@@ -173,16 +158,35 @@ struct Optional_Operation {
     bool given = false;
 };
 
+/// How a kind reports its hits: one function, from which the Method_Table makes the report on a stack, the one to a
+/// Nearest_Hit and the one to a Hit_Between.
+template <class Shape>
+struct Hit_Report {
+    using On_Stack = bool (*)(const Shape&, const Ray&, Istack&);
+    using To_Nearest = bool (*)(const Shape&, const Ray&, Nearest_Hit&);
+    using To_Between = bool (*)(const Shape&, const Ray&, Hit_Between&);
+
+    /// A report written for any of the three, such as a generic lambda: each is handed the hits one by one.
+    template <class Report>
+    requires std::convertible_to<Report, To_Nearest> && std::convertible_to<Report, To_Between>
+    constexpr Hit_Report(Report report) : on_stack(report), to_nearest(report), to_between(report), one_by_one(true) {}
+
+    /// A report written for a stack: the other two are handed what it pushed.
+    constexpr Hit_Report(On_Stack report) : on_stack(report) {}
+
+    On_Stack on_stack;
+    To_Nearest to_nearest = nullptr;
+    To_Between to_between = nullptr;
+    bool one_by_one = false;
+};
+
 /// The operations of a kind in terms of its own record. Copying and destroying are the compiler's.
 template <class Shape>
 struct Shape_Methods {
     using Record = Shape;
 
-    bool (*All_Intersections)(const Shape&, const Ray&, Istack&);
-    /// The same, for a kind that can hand its hits to a Nearest_Hit one by one.
-    Optional_Operation<bool (*)(const Shape&, const Ray&, Nearest_Hit&)> Nearest_Intersection = {};
-    /// The same, for the test whether any hit lies in a range. A kind gives both or neither.
-    Optional_Operation<bool (*)(const Shape&, const Ray&, Hit_Between&)> Hits_Between = {};
+    /// The kind's one report of its hits, to a stack, a Nearest_Hit and a Hit_Between alike.
+    Hit_Report<Shape> All_Intersections;
     bool (*Inside)(const Shape&, const Vector&);
     Vector (*Normal)(const Shape&, const Intersection&);
     UV_Vect (*UVCoord)(const Shape&, const Intersection&) = Default_UVCoord<Shape>;
@@ -215,17 +219,46 @@ constexpr On_Object optional_on_shape()
         return nullptr;
 }
 
+/// The hits of a kind that reports on a stack, for another receiver, which takes what it asks from the whole stack. A
+/// search for the nearest hit lends the stack, and keeps the one that holds its best hit.
+template <auto ON_STACK, class Shape, class Hits>
+bool from_stack(const Shape& shape, const Ray& ray, Hits& hits)
+{
+    if constexpr (std::is_same_v<Hits, Nearest_Hit>) {
+        if (!ON_STACK(shape, ray, hits.stack()))
+            return false;
+        hits.take_stack();
+    } else {
+        const Open_Istack stack = open_istack();
+        if (!ON_STACK(shape, ray, *stack))
+            return false;
+        hits.take_stack(*stack);
+    }
+    return true;
+}
+
+/// A kind's report to a receiver other than a stack, as an operation on an Object.
+template <class Shape, class Hits, auto ONE_BY_ONE_FORM, bool ONE_BY_ONE, auto ON_STACK>
+constexpr auto report_to()
+{
+    using On_Object = bool (*)(const Object&, const Ray&, Hits&);
+    if constexpr (ONE_BY_ONE)
+        return On_Object{on_shape<Shape, ONE_BY_ONE_FORM>};
+    else
+        return On_Object{on_shape<Shape, from_stack<ON_STACK, Shape, Hits>>};
+}
+
 /// The Method_Table for a constant Shape_Methods.
 template <const auto& METHODS>
 constexpr Method_Table method_table()
 {
     using Shape = typename std::remove_cvref_t<decltype(METHODS)>::Record;
     return {
-        on_shape<Shape, METHODS.All_Intersections>,
-        optional_on_shape<Shape, decltype(Method_Table::Nearest_Intersection), METHODS.Nearest_Intersection.operation,
-                          METHODS.Nearest_Intersection.given>(),
-        optional_on_shape<Shape, decltype(Method_Table::Hits_Between), METHODS.Hits_Between.operation,
-                          METHODS.Hits_Between.given>(),
+        on_shape<Shape, METHODS.All_Intersections.on_stack>,
+        report_to<Shape, Nearest_Hit, METHODS.All_Intersections.to_nearest, METHODS.All_Intersections.one_by_one,
+                  METHODS.All_Intersections.on_stack>(),
+        report_to<Shape, Hit_Between, METHODS.All_Intersections.to_between, METHODS.All_Intersections.one_by_one,
+                  METHODS.All_Intersections.on_stack>(),
         on_shape<Shape, METHODS.Inside>,
         on_shape<Shape, METHODS.Normal>,
         on_shape<Shape, METHODS.UVCoord>,
@@ -239,6 +272,7 @@ constexpr Method_Table method_table()
         on_shape<Shape, METHODS.Collect_Textures>,
         METHODS.Image_Coordinates,
         METHODS.Counters,
+        METHODS.All_Intersections.one_by_one,
         optional_on_shape<Shape, decltype(Method_Table::Tight_Hull), METHODS.Tight_Hull.operation,
                           METHODS.Tight_Hull.given>(),
     };

@@ -11,17 +11,13 @@ namespace {
 /// An ellipsoid applies it in its own space.
 constexpr Open_Range DEPTH_WINDOW{1e-6, MAX_DISTANCE};
 
-template <class Hits>
-bool All_Sphere_Intersections(const Sphere& sphere, const Ray& ray, Hits& hits)
-{
+constexpr auto All_Sphere_Intersections = [](const Sphere& sphere, const Ray& ray, auto& hits) {
     const auto span = intersect_sphere(ray, sphere.Center, sqr(sphere.Radius));
     return span && sphere.Radius != 0
         && push_depths(hits, sphere, ray, std::array{span->entry, span->exit}, DEPTH_WINDOW);
-}
+};
 
-template <class Hits>
-bool All_Ellipsoid_Intersections(const Sphere& sphere, const Ray& ray, Hits& hits)
-{
+constexpr auto All_Ellipsoid_Intersections = [](const Sphere& sphere, const Ray& ray, auto& hits) {
     const Unit_Line local = to_unit_object_space(ray, *sphere.Trans);
     const auto span = intersect_sphere(local, sphere.Center, sqr(sphere.Radius));
     if (!span || sphere.Radius == 0)
@@ -31,7 +27,7 @@ bool All_Ellipsoid_Intersections(const Sphere& sphere, const Ray& ray, Hits& hit
     for (const double distance : {span->entry, span->exit})
         found |= DEPTH_WINDOW.contains(distance) && push_unless_clipped(hits, sphere, ray, distance / local.stretch);
     return found;
-}
+};
 
 /// A point on the surface is inside neither the sphere nor its inverse.
 bool Inside_Sphere(const Sphere& sphere, const Vector& point)
@@ -92,9 +88,7 @@ void Scale_Sphere(Sphere& sphere, const Vector& factors, const Transform& transf
 }
 
 constexpr Shape_Methods<Sphere> SPHERE_METHODS{
-    .All_Intersections = All_Sphere_Intersections<Istack>,
-    .Nearest_Intersection = All_Sphere_Intersections<Nearest_Hit>,
-    .Hits_Between = All_Sphere_Intersections<Hit_Between>,
+    .All_Intersections = All_Sphere_Intersections,
     .Inside = Inside_Sphere,
     .Normal = Sphere_Normal,
     .UVCoord = Sphere_UVCoord,
@@ -106,9 +100,7 @@ constexpr Shape_Methods<Sphere> SPHERE_METHODS{
 };
 
 constexpr Shape_Methods<Sphere> ELLIPSOID_METHODS{
-    .All_Intersections = All_Ellipsoid_Intersections<Istack>,
-    .Nearest_Intersection = All_Ellipsoid_Intersections<Nearest_Hit>,
-    .Hits_Between = All_Ellipsoid_Intersections<Hit_Between>,
+    .All_Intersections = All_Ellipsoid_Intersections,
     .Inside = Inside_Sphere,
     .Normal = Ellipsoid_Normal,
     .UVCoord = Sphere_UVCoord,

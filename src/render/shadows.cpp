@@ -87,7 +87,7 @@ public:
         const Object* const spared = spares_second_test(cached) ? &cached : nullptr;
         if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound)))
             return pass_surfaces(colour, margin, spared);
-        if (cached.Methods->Hits_Between && stops_all_light(cached))
+        if (cached.Methods->Hits_One_By_One && stops_all_light(cached))
             return shadow_of_opaque_cached(cached, colour, margin, spared);
         const auto hits = open_istack();
         if (!cached.Methods->All_Intersections(cached, ray, *hits))

@@ -296,6 +296,10 @@ const std::string SEARCHED_STATEMENTS[] = {
     "plane { y, 0.25 rotate 30 * x }",
     "plane { z, 0 clipped_by { sphere { 0, 0.5 } } }",
     "box { <-1, -1, 0>, <1, 1, 0> }",
+    "box { -1, 1 rotate 30 * y clipped_by { plane { y, 0.1 } } }",
+    "cone { -z, 1, z, 0.25 }",
+    "cylinder { -z, z, 0.5 open }",
+    "torus { 1, 0.25 rotate 90 * x }",
     "union { sphere { 0, 1 } sphere { 0.5 * z, 1 } }",
 };
 
@@ -341,6 +345,46 @@ TEST(HitSearch, PicksTheHitThatTheStackOfAllHitsWould)
     frame.settings.max_intersections = saved;
 }
 
+/// A search over several objects keeps the nearest hit of all of them, wherever it was found: one kind's best hit is
+/// not lost when a later kind is tested, whether that reports one by one or on a stack.
+TEST(HitSearch, KeepsTheNearestHitOfSeveralObjectsOfEitherReport)
+{
+    const char* const sequences[][3] = {
+        {"torus { 1, 0.25 rotate 90 * x }", "sphere { 4 * z, 1.5 }", "torus { 1, 0.25 rotate 90 * x translate 2 * z }"},
+        {"sphere { 0, 1.5 }", "torus { 1, 0.25 rotate 90 * x translate 2 * z }", "plane { z, 3 }"},
+        {"union { sphere { 0, 1.5 } sphere { z, 1.5 } }", "union { sphere { 3 * z, 1.5 } }", "sphere { 5 * z, 1.5 }"},
+        {"torus { 1, 0.25 rotate 90 * x translate 3 * z }", "box { <-2, -2, 1>, <2, 2, 2> }",
+         "torus { 1, 0.25 rotate 90 * x }"},
+    };
+    for (const auto& sequence : sequences) {
+        std::vector<Owned<Object>> objects;
+        for (const char* statement : sequence)
+            objects.push_back(object_from_text(statement));
+        for (const Line& line : SEARCHED_LINES) {
+            const Ray ray(line.Initial, normalised(line.Direction));
+            std::optional<Intersection> expected;
+            const Object* owner = nullptr;
+            for (const auto& object : objects)
+                if (const auto nearest = nearest_on_stack(*object, ray, expected ? expected->Depth : BOUND_HUGE);
+                    nearest.nearest && (!expected || nearest.nearest->Depth < expected->Depth)) {
+                    expected = nearest.nearest;
+                    owner = object.get();
+                }
+
+            Hit_Search search(ray);
+            for (const auto& object : objects)
+                search.test(*object);
+            const auto where = testing::Message()
+                << sequence[0] << " from " << line.Initial << " along " << line.Direction;
+            ASSERT_EQ(search.hit != nullptr, expected.has_value()) << where;
+            if (!expected)
+                continue;
+            EXPECT_EQ(std::memcmp(search.hit, &*expected, sizeof(Intersection)), 0) << where;
+            EXPECT_EQ(search.object, owner) << where;
+        }
+    }
+}
+
 /// Whether any hit lies in a range, as the stack of all hits would tell: the shape is tested and counted alike, and it
 /// reports the same whether a hit lies in the range or none.
 TEST(HitBetween, FindsAHitInTheRangeExactlyWhenTheStackOfAllHitsHoldsOne)
@@ -357,10 +401,6 @@ TEST(HitBetween, FindsAHitInTheRangeExactlyWhenTheStackOfAllHitsHoldsOne)
     const int saved = frame.settings.max_intersections;
     for (const std::string& statement : SEARCHED_STATEMENTS) {
         const auto object = object_from_text(statement);
-        ASSERT_EQ(object->Methods->Hits_Between != nullptr, object->Methods->Nearest_Intersection != nullptr)
-            << statement;
-        if (!object->Methods->Hits_Between)
-            continue;
         for (const Line& line : SEARCHED_LINES)
             for (const auto& [floor, limit] : ranges)
                 for (const int room : ROOMS) {
