@@ -70,7 +70,7 @@ Extent corners(const Box& box)
     return {box.Corner1, box.Corner2};
 }
 
-/// Reports the ends of a span that a ray crosses. Called out of line.
+/// Reports the ends of a span that a ray crosses.
 template <class Hits>
 [[gnu::noinline]] bool push_span(Hits& hits, const Box& box, const Ray& ray, const Box_Span& span)
 {

@@ -13,7 +13,7 @@ public:
     Hit_Search& operator=(const Hit_Search&) = delete;
 
     /// Keeps the object's nearest hit if that comes before the limit. Of equal depths the last one pushed wins, and a
-    /// depth that is NaN never does. It is part of every loop over candidates, so it is built into each.
+    /// depth that is NaN never does.
     [[gnu::always_inline]] void test(const Object& candidate)
     {
         if (&candidate == known_miss || !(candidate.Bound.empty() || Ray_In_Bound(ray, candidate.Bound)))

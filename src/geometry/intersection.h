@@ -89,7 +89,7 @@ struct close_istack {
 /// Goes back to the free list at the end of its scope.
 using Open_Istack = std::unique_ptr<Istack, close_istack>;
 
-/// A stack for when the free list has none; out of line, so that taking one from the list stays short.
+/// A stack for when the free list has none.
 [[gnu::noinline]] Istack* new_istack();
 
 /// An empty stack.

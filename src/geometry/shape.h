@@ -25,7 +25,7 @@ template <class Hits>
     return true;
 }
 
-/// A clipped object's hit for the search for the nearest hit, which is rare enough to be kept out of the shapes' way.
+/// A clipped object's hit for the search for the nearest hit.
 template <class Hits, Hit_Record... Notes>
 [[gnu::noinline, gnu::cold]] bool push_clipped(Hits& hits, const Object& object, const Ray& ray, double depth,
                                                const Notes&... notes)
@@ -54,7 +54,7 @@ requires(sizeof...(Notes) <= 1)
     }
 }
 
-/// Reports the depths that lie in a window, in their order; true when any was reported. Called out of line.
+/// Reports the depths that lie in a window, in their order; true when any was reported.
 template <class Hits, class Depths, class Window>
 [[gnu::noinline, gnu::flatten]] bool push_depths(Hits& hits, const Object& object, const Ray& ray, const Depths& depths,
                                                  const Window& window)
