@@ -578,4 +578,19 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
     }
 }
 
+/// The same over the items of `tree`, of which there are `item_count`, or over every one of them in their order, as if
+/// the line entered each at −∞, where the tree is empty because none was built; then only −∞ ends the search.
+template <class Order, std::size_t Width = LANE_WIDTH, class Visit>
+void search_items(const BBox_Tree& tree, std::size_t item_count, const Line& line, double limit, const Visit& visit)
+{
+    if (!tree.empty()) {
+        search_bbox_tree<Order, Width>(tree, line, limit, visit);
+        return;
+    }
+    constexpr double EVERY_ENTRY = -std::numeric_limits<double>::infinity();
+    for (std::uint32_t item = 0; item < item_count; ++item)
+        if (visit(item, EVERY_ENTRY) == EVERY_ENTRY)
+            return;
+}
+
 } // namespace halcyra

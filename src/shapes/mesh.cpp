@@ -40,16 +40,12 @@ std::optional<double> Hit_Mesh_Triangle(const Mesh_Data& data, const Mesh_Triang
 template <class Take>
 void Cross_Mesh_Tree(const Mesh_Data& data, const Line& line, const Take& take)
 {
-    const auto visit = [&](std::uint32_t triangle, double = 0) {
-        if (const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line))
-            take(static_cast<int>(triangle), *distance);
-        return BOUND_HUGE;
-    };
-    if (data.Tree.empty())
-        for (std::uint32_t triangle = 0; triangle < data.Triangles.size(); ++triangle)
-            visit(triangle);
-    else
-        search_bbox_tree<Nearer_Child_First>(data.Tree, line, BOUND_HUGE, visit);
+    search_items<Nearer_Child_First>(
+        data.Tree, data.Triangles.size(), line, BOUND_HUGE, [&](std::uint32_t triangle, double) {
+            if (const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line))
+                take(static_cast<int>(triangle), *distance);
+            return BOUND_HUGE;
+        });
 }
 
 /// A triangle that a line crosses, and where the line enters its box.
@@ -59,11 +55,14 @@ struct Mesh_Crossing {
 };
 
 /// The crossings of a line in the order in which it enters their boxes, when a depth-first walk can tell it: after
-/// the nearest crossing when every crossing lowers the limit, or at most a few of them. Empty when it cannot.
+/// the nearest crossing when every crossing lowers the limit, or at most a few of them. Empty when it cannot, as
+/// without boxes.
 template <std::size_t N>
 std::optional<std::span<const Mesh_Crossing>> crossings_in_order(const Mesh_Data& data, const Line& line,
                                                                  bool nearest_only, std::array<Mesh_Crossing, N>& room)
 {
+    if (data.Tree.empty())
+        return std::nullopt;
     std::size_t size = 0;
     bool known = true;
     double limit = BOUND_HUGE;
@@ -97,10 +96,6 @@ template <class Take>
 void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, const Take& take)
 {
     double limit = BOUND_HUGE;
-    if (data.Tree.empty()) {
-        Cross_Mesh_Tree(data, line, take);
-        return;
-    }
     std::array<Mesh_Crossing, 16> room;
     if (const auto crossings = crossings_in_order(data, line, always_true, room)) {
         for (const auto& [entry, distance, triangle] : *crossings) {
@@ -111,7 +106,7 @@ void Walk_Mesh_Tree(const Mesh_Data& data, const Line& line, bool always_true, c
         }
         return;
     }
-    search_bbox_tree<Nearest_First>(data.Tree, line, limit, [&](std::uint32_t triangle, double) {
+    search_items<Nearest_First>(data.Tree, data.Triangles.size(), line, limit, [&](std::uint32_t triangle, double) {
         const auto distance = Hit_Mesh_Triangle(data, data.Triangles[triangle], line);
         if (distance && take(static_cast<int>(triangle), *distance))
             limit = std::min(limit, *distance);

@@ -350,6 +350,26 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     EXPECT_EQ(allocation_statistics().live, live);
 }
 
+TEST(BoundingTree, ItemsWithoutATreeAreAllVisitedInTheirOrderUntilASearchEnds)
+{
+    const Line line{{-5, 0.5, 0.5}, {1, 0, 0}};
+    const auto items_before_end = [&](const BBox_Tree& tree, std::uint32_t last) {
+        std::vector<std::pair<std::uint32_t, double>> seen;
+        search_items<Nearest_First>(tree, 4, line, 1, [&](std::uint32_t item, double entry) {
+            seen.emplace_back(item, entry);
+            return item == last ? -std::numeric_limits<double>::infinity() : 1;
+        });
+        return seen;
+    };
+    constexpr double EVERY = -std::numeric_limits<double>::infinity();
+    EXPECT_THAT(items_before_end(BBox_Tree{}, 9),
+                ElementsAre(std::pair(0U, EVERY), std::pair(1U, EVERY), std::pair(2U, EVERY), std::pair(3U, EVERY)));
+    EXPECT_THAT(items_before_end(BBox_Tree{}, 1), ElementsAre(std::pair(0U, EVERY), std::pair(1U, EVERY)));
+    // With a tree, its boxes and the limit choose.
+    EXPECT_THAT(items_before_end(tree_over(unit_boxes_at({0, 20, 40, 60})), 9), IsEmpty());
+    EXPECT_THAT(items_before_end(tree_over(unit_boxes_at({-5.5, 20, 40, 60})), 9), ElementsAre(std::pair(0U, -0.5)));
+}
+
 TEST(BoundingTree, SearchesThatOverflowTheirRoomNestedKeepItFromRayToRay)
 {
     // So many coincident boxes fill one node, and every one of them waits in the queue at once.
