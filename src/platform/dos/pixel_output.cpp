@@ -211,8 +211,8 @@ template <auto STEP>
     return dithered_direct_pixel(colour, fields, direct_steps(fields), errors);
 }
 
-/// The common case is the cube's index with diffusion, worked out here. The others are worked out elsewhere, so that
-/// the registers they need are not set aside for every pixel.
+/// The value of a pixel in the display's mode: direct colour, the index of the nearest palette entry, or the cube's
+/// index with the error diffused from the pixels before it.
 [[gnu::always_inline]] inline std::uint32_t pixel_value(int x, int y, const Channels& colour, bool dithering)
 {
     if (display.mode.bits_per_pixel > 8)

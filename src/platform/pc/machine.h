@@ -24,7 +24,7 @@ public:
     bool has_come(Host& host) { return --questions_to_next_look <= 0 && look_at_clock(host); }
 
 private:
-    [[gnu::noinline]] bool look_at_clock(Host& host); ///< out of the way of the question
+    [[gnu::noinline]] bool look_at_clock(Host& host); ///< reads the clock, and says when to read it again
 
     double time = 0, last_look = -1;
     int questions_to_next_look = 0;
@@ -99,7 +99,7 @@ private:
     }
 
     void poke_elsewhere(Address address, std::uint32_t value, int size);
-    [[gnu::noinline]] void poll_keyboard(); ///< out of the way of the question whether a key is waiting
+    [[gnu::noinline]] void poll_keyboard(); ///< takes the host's waiting key, if any, and sets the next poll
     bool is_plain_memory(Address address, std::size_t size) const;
     std::optional<std::uint32_t> video_offset(Address address) const;
 
