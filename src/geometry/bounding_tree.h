@@ -107,6 +107,18 @@ template <class Lanes>
     return a < b ? b : a;
 }
 
+template <>
+[[gnu::always_inline]] inline double lanes_min(double a, double b)
+{
+    return std::min(a, b);
+}
+
+template <>
+[[gnu::always_inline]] inline double lanes_max(double a, double b)
+{
+    return std::max(a, b);
+}
+
 /// The lanes in which `a <= b`, a bit each.
 template <class Lanes>
 [[gnu::always_inline]] inline unsigned lanes_at_most(Lanes a, Lanes b)
@@ -137,10 +149,15 @@ struct Box_Lanes {
     std::array<Depth_Lanes<Width>, 3> lower, lengths;
 };
 
-inline Box_Lanes<1> load_boxes(const std::array<const BBox*, 1>& boxes)
+/// One box is read where it stands, x and y of its corner and of its lengths together.
+template <>
+struct Box_Lanes<1> {
+    const BBox* box;
+};
+
+[[gnu::always_inline]] inline Box_Lanes<1> load_boxes(const std::array<const BBox*, 1>& boxes)
 {
-    const BBox& box = *boxes[0];
-    return {{box.Lower_Left.x, box.Lower_Left.y, box.Lower_Left.z}, {box.Lengths.x, box.Lengths.y, box.Lengths.z}};
+    return {boxes[0]};
 }
 
 #if defined(__SSE2__)
@@ -201,28 +218,62 @@ struct Ray_Lanes {
     Depth_Lanes<Width> huge = in_every_lane<Width>(BOUND_HUGE), least_entry = in_every_lane<Width>(EPSILON);
 };
 
+/// For one box, the ray as it is prepared.
+template <>
+struct Ray_Lanes<1> : Ray_Info {
+    explicit Ray_Lanes(const Ray_Info& ray) : Ray_Info(ray) {}
+
+    static constexpr double huge = BOUND_HUGE, least_entry = EPSILON;
+};
+
 template <std::size_t Width>
 struct Span_Lanes {
     Depth_Lanes<Width> entry, exit;
 };
 
 /// Where the ray's line is within all three slabs of each box; it misses a box when the exit comes before the entry.
+/// One box alone is the reference form, whose slabs of x and y are worked out side by side in the lanes of a pair; each
+/// lane of a wider form narrows its span by the same operations in the same order, and so gives the same numbers.
 template <std::size_t Width>
 [[gnu::always_inline]] inline Span_Lanes<Width> slab_spans(const Box_Lanes<Width>& boxes, const Ray_Lanes<Width>& ray)
 {
-    Span_Lanes<Width> span{-ray.huge, ray.huge};
-    const auto narrow_to = [&](Axis axis) __attribute__((always_inline))
-    {
-        const auto to_lower = boxes.lower[axis] - ray.origin[axis];
-        const auto lower = to_lower * ray.inverse[axis], upper = (to_lower + boxes.lengths[axis]) * ray.inverse[axis];
-        // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows nothing.
-        span.entry = lanes_max(span.entry, lanes_min(lower, upper));
-        span.exit = lanes_min(span.exit, lanes_max(upper, lower));
-    };
-    narrow_to(X);
-    narrow_to(Y);
-    narrow_to(Z);
-    return span;
+    if constexpr (Width == 1) {
+        const Float_Vector &corner = boxes.box->Lower_Left, &lengths = boxes.box->Lengths;
+        const Vector &origin = ray.Origin, &inverse = ray.Inverse_Direction;
+        const Double_Pair inverse_xy{inverse.x, inverse.y};
+        const Double_Pair to_lower_xy = Double_Pair{corner.x, corner.y} - Double_Pair{origin.x, origin.y};
+        const Double_Pair lower_xy = to_lower_xy * inverse_xy;
+        const Double_Pair upper_xy = (to_lower_xy + Double_Pair{lengths.x, lengths.y}) * inverse_xy;
+        const double to_lower_z = corner.z - origin.z;
+        const double lower_z = to_lower_z * inverse.z, upper_z = (to_lower_z + lengths.z) * inverse.z;
+        const Double_Pair entry = lanes_min(lower_xy, upper_xy), exit = lanes_max(upper_xy, lower_xy);
+        return {std::max(std::max(std::max(-BOUND_HUGE, entry[0]), entry[1]), std::min(lower_z, upper_z)),
+                std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
+    } else {
+        Span_Lanes<Width> span{-ray.huge, ray.huge};
+        const auto narrow_to = [&](Axis axis) __attribute__((always_inline))
+        {
+            const auto to_lower = boxes.lower[axis] - ray.origin[axis];
+            const auto lower = to_lower * ray.inverse[axis],
+                       upper = (to_lower + boxes.lengths[axis]) * ray.inverse[axis];
+            // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows
+            // nothing.
+            span.entry = lanes_max(span.entry, lanes_min(lower, upper));
+            span.exit = lanes_min(span.exit, lanes_max(upper, lower));
+        };
+        narrow_to(X);
+        narrow_to(Y);
+        narrow_to(Z);
+        return span;
+    }
+}
+
+/// The lanes whose spans the ray meets, no nearer than its least entry and no later than at `limit`, a bit each.
+template <std::size_t Width>
+[[gnu::always_inline]] inline unsigned lanes_met(const Span_Lanes<Width>& span, const Ray_Lanes<Width>& ray,
+                                                 Depth_Lanes<Width> limit)
+{
+    return lanes_at_most(lanes_max(span.entry, ray.least_entry), lanes_min(span.exit, limit));
 }
 
 /// A node met by a ray, and where the ray enters its box.
@@ -231,30 +282,10 @@ struct Queue_Entry {
     const BBox_Tree_Node* Node;
 };
 
-/// Where the ray's line is within all three slabs of a box; it misses when the exit comes before the entry. The slabs
-/// of x and y are worked out side by side, in the lanes of pairs.
-[[gnu::always_inline]] inline Depth_Span slab_span(const BBox& box, const Ray_Info& ray)
-{
-    const Float_Vector &corner = box.Lower_Left, &lengths = box.Lengths;
-    const Vector &origin = ray.Origin, &inverse = ray.Inverse_Direction;
-    const Double_Pair inverse_xy{inverse.x, inverse.y};
-
-    const Double_Pair to_lower_xy = Double_Pair{corner.x, corner.y} - Double_Pair{origin.x, origin.y};
-    const Double_Pair lower_xy = to_lower_xy * inverse_xy;
-    const Double_Pair upper_xy = (to_lower_xy + Double_Pair{lengths.x, lengths.y}) * inverse_xy;
-    const double to_lower_z = corner.z - origin.z;
-    const double lower_z = to_lower_z * inverse.z, upper_z = (to_lower_z + lengths.z) * inverse.z;
-
-    // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows nothing.
-    const Double_Pair entry = pair_min(lower_xy, upper_xy), exit = pair_max(upper_xy, lower_xy);
-    return {std::max(std::max(std::max(-BOUND_HUGE, entry[0]), entry[1]), std::min(lower_z, upper_z)),
-            std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
-}
-
 /// Hands `take(entry)` the node if the ray meets its box no later than at `limit`, and counts the test and the hit. A
 /// ray that starts inside gives a negative depth, and an infinite node gives −MAX_DISTANCE, untested.
 template <class Take>
-[[gnu::always_inline]] inline void take_if_hit(const BBox_Tree_Node& node, const Ray_Info& ray, double limit,
+[[gnu::always_inline]] inline void take_if_hit(const BBox_Tree_Node& node, const Ray_Lanes<1>& ray, double limit,
                                                std::uint64_t& tests, std::uint64_t& hits, const Take& take)
 {
     if (node.Infinite) {
@@ -262,7 +293,7 @@ template <class Take>
         return;
     }
     ++tests;
-    const auto [entry, exit] = slab_span(node.BBox, ray);
+    const auto [entry, exit] = slab_spans(load_boxes(std::array{&node.BBox}), ray);
     if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
         ++hits;
         take(Queue_Entry{entry, &node});
@@ -272,10 +303,10 @@ template <class Take>
 /// A ray prepared for slab tests `Width` at a time, and one at a time for the nodes left over.
 template <std::size_t Width>
 struct Box_Test_Ray {
-    explicit Box_Test_Ray(const Ray_Info& ray) : lanes(ray), info(ray) {}
+    explicit Box_Test_Ray(const Ray_Info& ray) : lanes(ray), alone(ray) {}
 
     Ray_Lanes<Width> lanes;
-    Ray_Info info;
+    Ray_Lanes<1> alone;
 };
 
 /// The box tests of a search, and those that met, until they are added to the frame's counts.
@@ -309,13 +340,13 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
             infinite |= May_Be_Infinite && nodes[i]->Infinite;
         }
         if (infinite) {
-            take_if_hit(*nodes[0], ray.info, limit, tests, hits, take);
+            take_if_hit(*nodes[0], ray.alone, limit, tests, hits, take);
             ++first;
             continue;
         }
         first += Width;
-        const auto [entry, exit] = slab_spans(load_boxes(boxes), ray.lanes);
-        const unsigned met = lanes_at_most(lanes_max(entry, ray.lanes.least_entry), lanes_min(exit, most_exit));
+        const Span_Lanes<Width> span = slab_spans(load_boxes(boxes), ray.lanes);
+        const unsigned met = lanes_met(span, ray.lanes, most_exit);
         tests += Width;
         [&]<std::size_t... Lane>(std::index_sequence<Lane...>) __attribute__((always_inline))
         {
@@ -323,7 +354,7 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
             {
                 if (met >> i & 1) {
                     ++hits;
-                    take(Queue_Entry{lane(entry, i), nodes[i]});
+                    take(Queue_Entry{lane(span.entry, i), nodes[i]});
                 }
             };
             (take_lane(Lane), ...);
@@ -331,7 +362,7 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
         (std::make_index_sequence<Width>{});
     }
     for (; first < size; ++first)
-        take_if_hit(node_at(first), ray.info, limit, tests, hits, take);
+        take_if_hit(node_at(first), ray.alone, limit, tests, hits, take);
 }
 
 /// The same for adjacent nodes, such as the children of one node.

@@ -250,7 +250,7 @@ template <Depth_Test test>
 void search_near(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point, Buffer_Counters counters)
 {
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
-    const Ray_Info ray = init_ray_info(search.ray);
+    const Ray_Lanes<1> ray(init_ray_info(search.ray));
     const double limit = search.limit;
     Traversal_Scratch scratch;
     Inner_Scratch inner;

@@ -129,7 +129,9 @@ bool All_Glyph_Intersections(const Glyph& glyph, const Ray& ray, Istack& hits)
 {
     count(glyph_counters.tests);
     const Line local = to_object_space(ray, glyph.Trans);
-    if (const auto [entry, exit] = slab_span(glyph.Own_Box, init_ray_info(local)); exit < std::max(entry, 0.0))
+    if (const auto [entry, exit] =
+            slab_spans(load_boxes(std::array{&glyph.Own_Box}), Ray_Lanes<1>(init_ray_info(local)));
+        exit < std::max(entry, 0.0))
         return false;
 
     bool found = false;
