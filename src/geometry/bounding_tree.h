@@ -588,6 +588,16 @@ private:
     std::size_t size = 0;
 };
 
+/// The walk of a tree that every search makes: while `more()` says that `queue` holds a node still to be searched,
+/// takes the next off it and hands it to `search`, which reports the leaves that it holds and adds to the queue the
+/// nodes below it that are to be searched. The order of the queue and the test of `more` make the query.
+template <class Queue, class More, class Search>
+[[gnu::always_inline]] inline void traverse(Queue& queue, const More& more, const Search& search)
+{
+    while (more())
+        search(queue.next());
+}
+
 /// Calls `visit(item, entry)` for the leaves whose boxes the line enters, at `entry`, no later than at `limit`, in the
 /// order of `Order`. Each call returns the limit from then on: the depth of the best hit so far, the old limit to see
 /// every item, or −∞ to end the search.
@@ -600,13 +610,15 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
     Traversal_Scratch scratch;
     Box_Queue<Order> queue(scratch.queue);
     queue.add_hits(std::span(&tree.root(), 1), tree.root().Infinite, ray, limit);
-    while (queue.has_next(limit)) {
-        const auto [entry, node] = queue.next();
-        if (node->is_leaf())
-            limit = visit(node->Index, entry);
-        else
-            queue.add_hits(tree.children(*node), node->Infinite, ray, limit);
-    }
+    traverse(
+        queue, [&]() __attribute__((always_inline)) { return queue.has_next(limit); },
+        [&](Queue_Entry next) __attribute__((always_inline)) {
+            const auto [entry, node] = next;
+            if (node->is_leaf())
+                limit = visit(node->Index, entry);
+            else
+                queue.add_hits(tree.children(*node), node->Infinite, ray, limit);
+        });
 }
 
 /// The same over the items of `tree`, of which there are `item_count`, or over every one of them in their order, as if
