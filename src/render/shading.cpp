@@ -150,12 +150,12 @@ struct Unbent_Plain_Layer {
             return layer.Pigment.Type == Pattern_Type::Plain && !quality.has(QUALITY_COLOUR_ONLY);
         };
         const auto unbent = [&] { return !layer.Tnormal || !quality.has(QUALITY_NORMALS); };
-        const auto refracts = [&] {
+        const auto refracted = [&] {
             return object.Interior && std::min(transparency(layer.Pigment.Solid_Colour), 1.0) > NEGLIGIBLE_SHARE
                 && quality.has(QUALITY_REFRACTION);
         };
-        const auto passes_media = [&] { return !ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE); };
-        return !options.Radiosity && one_colour() && unbent() && !refracts() && !passes_media();
+        const auto in_medium = [&] { return !ray.interiors().empty() && quality.has(QUALITY_ATMOSPHERE); };
+        return !options.Radiosity && one_colour() && unbent() && !refracted() && !in_medium();
     }
 };
 
