@@ -401,6 +401,8 @@ public:
     void give_back() { --in_use; }
 
     Room& room(std::size_t level) { return rooms[level]; }
+    /// The searches that hold a room now.
+    std::size_t borrowed() const { return in_use; }
 
     /// Before the frame's first ray: no search is under way. The rooms stay.
     void reset() { in_use = 0; }

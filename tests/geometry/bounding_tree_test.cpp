@@ -188,6 +188,7 @@ TEST(BoundingTree, TheDepthFirstWalkMeetsEveryBoxOnARayAndFindsTheNearestHit)
             EXPECT_EQ(found, nearest.value_or(BOUND_HUGE));
         }
     }
+    EXPECT_EQ(queue_overflow.borrowed(), 0U);
 }
 
 /// Up to the rounding of a box to single precision.
@@ -348,6 +349,7 @@ TEST(BoundingTree, ASearchEndsAtItsLimitAndOutlastsAnotherWithinItWithoutAllocat
     const std::size_t live = allocation_statistics().live;
     nested_search();
     EXPECT_EQ(allocation_statistics().live, live);
+    EXPECT_EQ(queue_overflow.borrowed(), 0U);
 }
 
 TEST(BoundingTree, ItemsWithoutATreeAreAllVisitedInTheirOrderUntilASearchEnds)
