@@ -146,8 +146,7 @@ void Open_Output_Image()
         }
         output_handle->Close();
         Warning_Message(0, "Error opening continue trace output file.\n");
-        const std::string target = options.Output_To_Stdout ? "standard output" : output_full_path();
-        Warning_Message(0, "Opening new output file %s.\n", target.c_str());
+        Warning_Message(0, "Opening new output file %s.\n", output_handle->target().c_str());
         run_state.continue_trace = false;
     }
     if (!open_output(Open_Mode::New))

@@ -28,7 +28,7 @@ bool release(Output_File_Handle& handle)
 
 [[noreturn]] void write_failed(Output_File_Handle& handle)
 {
-    const std::string target = options.Output_To_Stdout ? "standard output" : handle.file_name;
+    const std::string target = handle.target();
     if (handle.format.Close)
         handle.format.Close(handle);
     release(handle);
@@ -121,6 +121,11 @@ Read_Result Output_File_Handle::Read_Line(std::span<Colour> row)
     unfinished_row_at = row_begins;
     std::ranges::fill(row.first(width), Colour{});
     return Read_Result::End;
+}
+
+std::string Output_File_Handle::target() const
+{
+    return options.Output_To_Stdout ? "standard output" : file_name;
 }
 
 Colour Output_File_Handle::colour_read_back(const Colour& colour) const

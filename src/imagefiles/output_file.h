@@ -56,6 +56,9 @@ struct Output_File_Handle {
     /// The red, green and blue that Read_Line gives back for a colour that Write_Line wrote.
     Colour colour_read_back(const Colour& colour) const;
 
+    /// Where the picture goes, as messages name it.
+    std::string target() const;
+
     const Output_Format& format;
     File_Gamma gamma = File_Gamma::Display;
 
