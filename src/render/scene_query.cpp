@@ -1,6 +1,7 @@
 #include "render/scene_query.h"
 
 #include "render/light_source.h"
+#include "render/vista_buffer.h"
 #include "shapes/shape_scratch.h"
 
 namespace halcyra {

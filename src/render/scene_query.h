@@ -10,7 +10,6 @@
 #include "render/frame.h"
 #include "render/light_buffers.h"
 #include "render/trace_context.h"
-#include "render/vista_buffer.h"
 
 namespace halcyra {
 
