@@ -59,8 +59,9 @@ inline Ray_Info init_ray_info(const Line& line)
 }
 
 /// Boxes are tested `Width` at a time, one in each lane of a vector of doubles. One lane is the reference form, plain
-/// doubles, which every wider form gives lane for lane. A width is added by the minimum and maximum of its lanes, the
-/// mask of a comparison and the load of that many boxes.
+/// doubles, which every wider form gives lane for lane. Any width works through the vectors' own operations and a load
+/// of the boxes number by number; a width that the processor offers has its minimum and maximum, the mask of a
+/// comparison and the load of that many boxes in its own instructions.
 template <std::size_t Width>
 struct Lanes_Of {
     using type [[gnu::vector_size(Width * sizeof(double))]] = double;
@@ -158,6 +159,18 @@ struct Box_Lanes<1> {
 [[gnu::always_inline]] inline Box_Lanes<1> load_boxes(const std::array<const BBox*, 1>& boxes)
 {
     return {boxes[0]};
+}
+
+template <std::size_t Width>
+[[gnu::always_inline]] inline Box_Lanes<Width> load_boxes(const std::array<const BBox*, Width>& boxes)
+{
+    Box_Lanes<Width> lanes;
+    for (const Axis axis : AXES)
+        for (std::size_t i = 0; i < Width; ++i) {
+            lanes.lower[axis][i] = boxes[i]->lower()[axis];
+            lanes.lengths[axis][i] = widened(boxes[i]->Lengths)[axis];
+        }
+    return lanes;
 }
 
 #if defined(__SSE2__)
@@ -293,10 +306,10 @@ template <class Take>
         return;
     }
     ++tests;
-    const auto [entry, exit] = slab_spans(load_boxes(std::array{&node.BBox}), ray);
-    if (std::max(entry, EPSILON) <= std::min(exit, limit)) {
+    const Span_Lanes<1> span = slab_spans(load_boxes(std::array{&node.BBox}), ray);
+    if (lanes_met(span, ray, limit)) {
         ++hits;
-        take(Queue_Entry{entry, &node});
+        take(Queue_Entry{span.entry, &node});
     }
 }
 
@@ -553,18 +566,57 @@ struct Nearer_Child_First {
     }
 };
 
-/// Nodes still to be searched, each with its entry depth, in the room of a traversal's scratch. `Order` says which
-/// comes off first.
-template <class Order>
-class Box_Queue {
-public:
-    explicit Box_Queue(Queue_Scratch& kept_in) : scratch(kept_in), room(kept_in.first_room()) {}
+/// A queue in which entries come off in the order in which they were added, and stay in its room: level by level,
+/// where a walk adds the children of each node that it takes off.
+struct In_Order_Added {
+    template <class Entry>
+    [[gnu::always_inline]] static void add(std::span<Entry> room, std::size_t size, Entry entry)
+    {
+        room[size] = entry;
+    }
 
-    [[gnu::always_inline]] void add(Queue_Entry entry)
+    template <class Entry>
+    static void close_group(std::span<Entry>, std::size_t, std::size_t)
+    {
+    }
+
+    template <class Entry>
+    [[gnu::always_inline]] bool has_next(std::span<Entry>, std::size_t size) const
+    {
+        return taken < size;
+    }
+
+    template <class Entry>
+    [[gnu::always_inline]] Entry next(std::span<Entry> room, std::size_t)
+    {
+        return room[taken++];
+    }
+
+    std::size_t taken = 0; ///< the entries before it have come off
+};
+
+/// Entries still to be searched, in the room of a traversal's scratch. `Order` says how they are kept and which comes
+/// off first; the bounding trees' searches keep nodes with their entry depths.
+template <class Order, class Scratch = Queue_Scratch>
+class Search_Queue {
+public:
+    using Entry = typename Scratch::Entry;
+
+    explicit Search_Queue(Scratch& kept_in) : scratch(kept_in), room(kept_in.first_room()) {}
+
+    /// Makes room for `more` entries past those held, for `add_reserved`.
+    [[gnu::always_inline]] void reserve(std::size_t more)
+    {
+        while (size + more > room.size())
+            room = scratch.enlarged(size);
+    }
+    [[gnu::always_inline]] void add_reserved(Entry entry) { order.add(room, size++, entry); }
+
+    [[gnu::always_inline]] void add(Entry entry)
     {
         if (size == room.size()) [[unlikely]]
             room = scratch.enlarged(size);
-        Order::add(room, size++, entry);
+        add_reserved(entry);
     }
 
     /// Adds the nodes whose boxes the ray meets no later than at `limit`.
@@ -575,19 +627,27 @@ public:
         const std::size_t first = size;
         test_boxes(
             nodes, may_be_infinite, ray, limit, [&](Queue_Entry entry) __attribute__((always_inline)) { add(entry); });
-        Order::close_group(room, first, size);
+        order.close_group(room, first, size);
     }
 
-    /// Whether a node is left that the ray enters no later than at `limit`.
-    [[gnu::always_inline]] bool has_next(double limit) { return Order::has_next(room, size, limit); }
+    /// Whether an entry is left, one that the ray enters no later than at `limit` where the order keeps depths.
+    template <class... Limit>
+    [[gnu::always_inline]] bool has_next(Limit... limit)
+    {
+        return order.has_next(room, size, limit...);
+    }
 
-    /// That node, taken off the queue.
-    [[gnu::always_inline]] Queue_Entry next() { return Order::next(room, size); }
+    /// That entry, taken off the queue.
+    [[gnu::always_inline]] Entry next() { return order.next(room, size); }
+
+    /// How many entries the queue holds, or has held where they stay.
+    std::size_t held() const { return size; }
 
 private:
-    Queue_Scratch& scratch;
-    std::span<Queue_Entry> room;
+    Scratch& scratch;
+    std::span<Entry> room;
     std::size_t size = 0;
+    [[no_unique_address]] Order order;
 };
 
 /// The walk of a tree that every search makes: while `more()` says that `queue` holds a node still to be searched,
@@ -610,7 +670,7 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
         return;
     const Box_Test_Ray<Width> ray(init_ray_info(line));
     Traversal_Scratch scratch;
-    Box_Queue<Order> queue(scratch.queue);
+    Search_Queue<Order> queue(scratch.queue);
     queue.add_hits(std::span(&tree.root(), 1), tree.root().Infinite, ray, limit);
     traverse(
         queue, [&]() __attribute__((always_inline)) { return queue.has_next(limit); },

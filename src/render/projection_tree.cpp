@@ -130,44 +130,6 @@ template <class Take>
         take(static_cast<unsigned>(std::countr_zero(children)) / CHAR_BIT);
 }
 
-/// Nodes still to be walked, in the order in which they were added: level by level, after a run of nodes at the top
-/// that stands in the tree. Those added stand in a traversal's scratch, which keeps every one of them.
-class Node_Fifo {
-public:
-    Node_Fifo(Inner_Scratch& kept_in, Node_Run top)
-        : scratch(kept_in), room(kept_in.first_room()), top_first(top.first), top_left(top.size), top_size(top.size)
-    {
-    }
-
-    /// Makes room for `more` nodes past those added so far, as if the top were in it too.
-    [[gnu::always_inline]] void make_room(std::size_t more)
-    {
-        while (top_size + added + more > room.size())
-            room = scratch.enlarged(added);
-    }
-
-    [[gnu::always_inline]] void add(std::uint32_t node) { room[added++] = node; }
-
-    [[gnu::always_inline]] bool has_next() const { return top_left != 0 || taken < added; }
-    [[gnu::always_inline]] std::uint32_t next()
-    {
-        if (top_left != 0) {
-            --top_left;
-            return top_first++;
-        }
-        return room[taken++];
-    }
-
-    /// How many nodes have been added below the top.
-    std::size_t size() const { return added; }
-
-private:
-    Inner_Scratch& scratch;
-    std::span<std::uint32_t> room;
-    std::uint32_t top_first, top_left, top_size;
-    std::size_t added = 0, taken = 0;
-};
-
 /// Calls `take(node, child)` for each leaf below a run of nodes whose rectangles meet an area and that come no deeper
 /// than `reach`, in the order in which the tree is walked: level by level.
 template <Depth_Test test, class Take>
@@ -175,24 +137,28 @@ template <Depth_Test test, class Take>
                                                   Depth_Code reach, Buffer_Counters counters, Inner_Scratch& scratch,
                                                   const Take& take)
 {
-    Node_Fifo queue(scratch, top);
+    Search_Queue<In_Order_Added, Inner_Scratch> queue(scratch);
     std::size_t leaf_count = 0, tests = 0;
     const Area_Lanes<test> lanes(area, reach);
-    traverse(
-        queue, [&]() __attribute__((always_inline)) { return queue.has_next(); },
-        [&](std::uint32_t index) __attribute__((always_inline)) {
-            const Project_Tree_Node& node = nodes[index];
-            queue.make_room(NODE_CAPACITY);
-            tests += node.size;
-            const Children_Meeting children(node, lanes);
-            for_each_child(children.leaves(node), [&](std::size_t child) {
-                ++leaf_count;
-                take(node, child);
-            });
-            for_each_child(children.inner(node), [&](std::size_t child) { queue.add(node.targets[child].index); });
+    const auto search = [&](std::uint32_t index) __attribute__((always_inline))
+    {
+        const Project_Tree_Node& node = nodes[index];
+        queue.reserve(NODE_CAPACITY);
+        tests += node.size;
+        const Children_Meeting children(node, lanes);
+        for_each_child(children.leaves(node), [&](std::size_t child) {
+            ++leaf_count;
+            take(node, child);
         });
+        for_each_child(children.inner(node), [&](std::size_t child) { queue.add_reserved(node.targets[child].index); });
+    };
+    // The walk starts from the nodes of the top, where they stand.
+    for (std::uint32_t node = top.first; node < top.first + top.size; ++node)
+        search(node);
+    traverse(
+        queue, [&]() __attribute__((always_inline)) { return queue.has_next(); }, search);
     count(counters.tests, tests);
-    count(counters.hits, queue.size() + leaf_count);
+    count(counters.hits, queue.held() + leaf_count);
 }
 
 [[gnu::noinline]] Node_Run pruned_to(Projection_Tree& tree, const Rectangle& area, Buffer_Counters counters)
@@ -281,7 +247,7 @@ void search_near(Hit_Search& search, Projection_Tree& tree, const Grid_Point& po
     const double limit = search.limit;
     Traversal_Scratch scratch;
     Inner_Scratch inner;
-    Box_Queue<Nearest_First> queue(scratch.queue);
+    Search_Queue<Nearest_First> queue(scratch.queue);
     std::uint64_t tests = 0, hits = 0;
     const auto [x, y, reach] = point;
     leaves_meeting<test>(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, inner,
@@ -291,8 +257,9 @@ void search_near(Hit_Search& search, Projection_Tree& tree, const Grid_Point& po
                          });
     count(Counter::Bounding_Box_Tests, tests);
     count(Counter::Bounding_Box_Hits, hits);
-    while (queue.has_next(search.limit))
-        search.test(scene_tree.object(*queue.next().Node));
+    traverse(
+        queue, [&]() __attribute__((always_inline)) { return queue.has_next(search.limit); },
+        [&](Queue_Entry next) __attribute__((always_inline)) { search.test(scene_tree.object(*next.Node)); });
 }
 
 } // namespace

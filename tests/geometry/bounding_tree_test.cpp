@@ -82,7 +82,9 @@ template <class Width>
 class LaneWidth : public testing::Test {
 };
 
-using Widths = testing::Types<std::integral_constant<std::size_t, LANE_WIDTH>>;
+// The processor's own width, and wider ones through the vectors' general operations.
+using Widths = testing::Types<std::integral_constant<std::size_t, LANE_WIDTH>, std::integral_constant<std::size_t, 4>,
+                              std::integral_constant<std::size_t, 8>>;
 TYPED_TEST_SUITE(LaneWidth, Widths);
 
 /// What a search visits, and what it counts.
