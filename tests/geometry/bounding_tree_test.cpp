@@ -114,14 +114,25 @@ Visits visits(const BBox_Tree& tree, const std::vector<Extent>& boxes, const Lin
 
 TYPED_TEST(LaneWidth, SearchesAsOneLaneDoes)
 {
-    // Boxes on a coarse grid meet rays along the axes at equal depths, and some of those rays run in their faces. A
-    // few infinite leaves stand among them.
+    // Boxes on a coarse grid meet rays along the axes at equal depths, and some of those rays run in their faces; other
+    // rays go any way, from anywhere among the boxes. A few infinite leaves stand among them.
     constexpr std::size_t WIDTH = TypeParam::value;
     std::mt19937 generator(4);
     const auto whole = [&](unsigned limit) { return static_cast<double>(generator() % limit); };
     const auto number = [&](unsigned limit) { return static_cast<double>(generator() % (4 * limit)) / 4; };
     const Line lines[] = {
         {{-10, 0, 0}, {1, 0, 0}}, {{0, 0, 10}, {0, -0.0, -1}}, {{5, -5, 0}, {-1, 1, 0}}, {{0, 0, 0}, {0.3, -0.5, 0.8}}};
+    // Moved across its way by quarters, into the faces of boxes or between them.
+    const auto moved_across = [&](const Line& line) {
+        const Vector across = uniform_vector(1) - component_abs(line.Direction);
+        return Line{line.Initial + Vector{number(9), number(9), number(9)} * across, line.Direction};
+    };
+    const auto any_line = [&] {
+        Vector direction;
+        while (direction == Vector{})
+            direction = Vector{number(2), number(2), number(2)} - uniform_vector(1);
+        return Line{Vector{number(13), number(13), number(13)} - uniform_vector(2), normalised(direction)};
+    };
     for (const std::size_t count : {1, 3, 40, 700}) {
         std::vector<Extent> boxes;
         for (std::size_t i = 0; i < count; ++i) {
@@ -129,12 +140,9 @@ TYPED_TEST(LaneWidth, SearchesAsOneLaneDoes)
             boxes.push_back({corner, corner + Vector{1 + whole(2), 1 + whole(2), 1 + whole(2)}});
         }
         const BBox_Tree tree = tree_over(boxes, count / 13);
-        for (int i = 0; i < 200; ++i) {
-            // Moved across its way by quarters, into the faces of boxes or between them.
-            const Line& line = lines[i % 4];
-            const Vector across = uniform_vector(1) - component_abs(line.Direction);
-            const Line moved{line.Initial + Vector{number(9), number(9), number(9)} * across, line.Direction};
-            const double limit = i % 5 == 0 ? number(12) : BOUND_HUGE;
+        for (int i = 0; i < 250; ++i) {
+            const Line moved = i % 5 == 4 ? any_line() : moved_across(lines[i % 5]);
+            const double limit = i % 3 == 0 ? number(12) : BOUND_HUGE;
             ASSERT_EQ((visits<Nearest_First, WIDTH>(tree, boxes, moved, limit)),
                       (visits<Nearest_First, 1>(tree, boxes, moved, limit)))
                 << count << " " << i;
