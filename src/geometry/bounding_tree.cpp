@@ -235,7 +235,7 @@ private:
             make_parent(run);
             return;
         }
-        // Through a pointer of its own, which the stores cannot be taken to change.
+        // The nodes of the left side are marked.
         std::uint8_t* const flags = goes_left.data();
         for (std::size_t i = 0; i < size; ++i)
             flags[run[i]] = i < split->left_parts;
