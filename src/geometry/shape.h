@@ -10,9 +10,9 @@
 
 namespace halcyra {
 
-/// Reports a hit unless the clip list of its object cuts it away. Shapes call it for every hit they find, and no call
-/// is made for it. `Hits` is an Istack, a Nearest_Hit where only the nearest hit is sought, or a Hit_Between where
-/// only whether there is one in a range counts.
+/// Reports a hit unless the clip list of its object cuts it away. Shapes call it for every hit they find. `Hits` is an
+/// Istack, a Nearest_Hit where only the nearest hit is sought, or a Hit_Between where only whether there is one in a
+/// range counts.
 template <class Hits>
 [[gnu::always_inline]] inline bool push_unless_clipped(Hits& hits, const Intersection& hit)
 {

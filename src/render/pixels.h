@@ -21,8 +21,7 @@ std::optional<Colour> trace_sample(double x, double y, int column, const Trace_C
 /// The colour of a pixel before any antialiasing.
 Colour Trace_Pixel(int x, int y, const Trace_Context& context = camera_ray_context());
 
-/// The channels of a colour for the display; with the palette of greys, its grey in each. Defined here so that they are
-/// worked out where the pixel is plotted: handed back from a call, the three would wait on memory.
+/// The channels of a colour for the display; with the palette of greys, its grey in each.
 inline Display_Colour colour_to_bytes(const Colour& colour)
 {
     constexpr double MAXIMUM = (1 << COLOUR_DEPTH) - 1;

@@ -112,7 +112,7 @@ private:
 /// Replaces the PC that the program runs on.
 void install_machine(Host& host, Machine_Configuration configuration = {});
 
-/// The PC that install_machine has put in place. It is asked for at every pixel, so pc() finds it without a call.
+/// The PC that install_machine has put in place.
 extern std::optional<Machine> installed_machine;
 
 /// Installs the default PC, for when it is first asked for and none has been installed.
