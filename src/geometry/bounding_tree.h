@@ -239,46 +239,61 @@ struct Ray_Lanes<1> : Ray_Info {
     static constexpr double huge = BOUND_HUGE, least_entry = EPSILON;
 };
 
+/// Where lines are within slabs, or within boxes: they miss where the exit comes before the entry.
 template <std::size_t Width>
 struct Span_Lanes {
     Depth_Lanes<Width> entry, exit;
 };
 
-/// Where the ray's line is within all three slabs of each box; it misses a box when the exit comes before the entry.
-/// One box alone is the reference form, whose slabs of x and y are worked out side by side in the lanes of a pair; each
-/// lane of a wider form narrows its span by the same operations in the same order, and so gives the same numbers.
+/// Where lines from `origin` cross the two planes of a slab that reaches from `lower` over `length`, along an axis on
+/// which `inverse` is the inverse of their direction, in each lane: the entry and the exit. A line that runs in a plane
+/// gives 0 · ∞ = NaN there, which stands as the exit and the entry alike.
+template <class Lanes>
+[[gnu::always_inline]] inline std::array<Lanes, 2> slab_crossings(Lanes lower, Lanes length, Lanes origin,
+                                                                  Lanes inverse)
+{
+    const Lanes to_lower = lower - origin;
+    const Lanes at_lower = to_lower * inverse, at_upper = (to_lower + length) * inverse;
+    return {lanes_min(at_lower, at_upper), lanes_max(at_upper, at_lower)};
+}
+
+/// The spans of the ray within the slabs of x, y and z of each box.
+template <std::size_t Width>
+[[gnu::always_inline]] inline std::array<Span_Lanes<Width>, 3> slabs_of(const Box_Lanes<Width>& boxes,
+                                                                        const Ray_Lanes<Width>& ray)
+{
+    std::array<Span_Lanes<Width>, 3> slabs;
+    for (const Axis axis : AXES) {
+        const auto [entry, exit] =
+            slab_crossings(boxes.lower[axis], boxes.lengths[axis], ray.origin[axis], ray.inverse[axis]);
+        slabs[axis] = {entry, exit};
+    }
+    return slabs;
+}
+
+/// For one box, the slabs of x and y are worked out side by side, in the lanes of a pair.
+[[gnu::always_inline]] inline std::array<Span_Lanes<1>, 3> slabs_of(const Box_Lanes<1>& boxes, const Ray_Lanes<1>& ray)
+{
+    const Float_Vector &corner = boxes.box->Lower_Left, &lengths = boxes.box->Lengths;
+    const Vector &origin = ray.Origin, &inverse = ray.Inverse_Direction;
+    const auto [entry_xy, exit_xy] = slab_crossings(Double_Pair{corner.x, corner.y}, Double_Pair{lengths.x, lengths.y},
+                                                    Double_Pair{origin.x, origin.y}, Double_Pair{inverse.x, inverse.y});
+    const auto [entry_z, exit_z] = slab_crossings<double>(corner.z, lengths.z, origin.z, inverse.z);
+    return {{{entry_xy[0], exit_xy[0]}, {entry_xy[1], exit_xy[1]}, {entry_z, exit_z}}};
+}
+
+/// Where the ray's line is within all three slabs of each box. One box alone is the reference form; each lane of a
+/// wider form gives the same numbers, from the same operations in the same order. The operands are ordered so that a
+/// NaN narrows nothing.
 template <std::size_t Width>
 [[gnu::always_inline]] inline Span_Lanes<Width> slab_spans(const Box_Lanes<Width>& boxes, const Ray_Lanes<Width>& ray)
 {
-    if constexpr (Width == 1) {
-        const Float_Vector &corner = boxes.box->Lower_Left, &lengths = boxes.box->Lengths;
-        const Vector &origin = ray.Origin, &inverse = ray.Inverse_Direction;
-        const Double_Pair inverse_xy{inverse.x, inverse.y};
-        const Double_Pair to_lower_xy = Double_Pair{corner.x, corner.y} - Double_Pair{origin.x, origin.y};
-        const Double_Pair lower_xy = to_lower_xy * inverse_xy;
-        const Double_Pair upper_xy = (to_lower_xy + Double_Pair{lengths.x, lengths.y}) * inverse_xy;
-        const double to_lower_z = corner.z - origin.z;
-        const double lower_z = to_lower_z * inverse.z, upper_z = (to_lower_z + lengths.z) * inverse.z;
-        const Double_Pair entry = lanes_min(lower_xy, upper_xy), exit = lanes_max(upper_xy, lower_xy);
-        return {std::max(std::max(std::max(-BOUND_HUGE, entry[0]), entry[1]), std::min(lower_z, upper_z)),
-                std::min(std::min(std::min(BOUND_HUGE, exit[0]), exit[1]), std::max(upper_z, lower_z))};
-    } else {
-        Span_Lanes<Width> span{-ray.huge, ray.huge};
-        const auto narrow_to = [&](Axis axis) __attribute__((always_inline))
-        {
-            const auto to_lower = boxes.lower[axis] - ray.origin[axis];
-            const auto lower = to_lower * ray.inverse[axis],
-                       upper = (to_lower + boxes.lengths[axis]) * ray.inverse[axis];
-            // A ray that runs in a face gives 0 · ∞ = NaN there. The operands are ordered so that a NaN narrows
-            // nothing.
-            span.entry = lanes_max(span.entry, lanes_min(lower, upper));
-            span.exit = lanes_min(span.exit, lanes_max(upper, lower));
-        };
-        narrow_to(X);
-        narrow_to(Y);
-        narrow_to(Z);
-        return span;
+    Span_Lanes<Width> span{-ray.huge, ray.huge};
+    for (const Span_Lanes<Width>& slab : slabs_of(boxes, ray)) {
+        span.entry = lanes_max(span.entry, slab.entry);
+        span.exit = lanes_min(span.exit, slab.exit);
     }
+    return span;
 }
 
 /// The lanes whose spans the ray meets, no nearer than its least entry and no later than at `limit`, a bit each.
@@ -295,20 +310,31 @@ struct Queue_Entry {
     const BBox_Tree_Node* Node;
 };
 
+/// The box tests of a search, and those that met, until they are added to the frame's counts.
+struct Box_Test_Counts {
+    std::uint64_t tests = 0, hits = 0;
+
+    void report() const
+    {
+        count(Counter::Bounding_Box_Tests, tests);
+        count(Counter::Bounding_Box_Hits, hits);
+    }
+};
+
 /// Hands `take(entry)` the node if the ray meets its box no later than at `limit`, and counts the test and the hit. A
 /// ray that starts inside gives a negative depth, and an infinite node gives −MAX_DISTANCE, untested.
 template <class Take>
 [[gnu::always_inline]] inline void take_if_hit(const BBox_Tree_Node& node, const Ray_Lanes<1>& ray, double limit,
-                                               std::uint64_t& tests, std::uint64_t& hits, const Take& take)
+                                               Box_Test_Counts& counts, const Take& take)
 {
     if (node.Infinite) {
         take(Queue_Entry{-MAX_DISTANCE, &node});
         return;
     }
-    ++tests;
+    ++counts.tests;
     const Span_Lanes<1> span = slab_spans(load_boxes(std::array{&node.BBox}), ray);
     if (lanes_met(span, ray, limit)) {
-        ++hits;
+        ++counts.hits;
         take(Queue_Entry{span.entry, &node});
     }
 }
@@ -322,17 +348,6 @@ struct Box_Test_Ray {
     Ray_Lanes<1> alone;
 };
 
-/// The box tests of a search, and those that met, until they are added to the frame's counts.
-struct Box_Test_Counts {
-    std::uint64_t tests = 0, hits = 0;
-
-    void report() const
-    {
-        count(Counter::Bounding_Box_Tests, tests);
-        count(Counter::Bounding_Box_Hits, hits);
-    }
-};
-
 /// Calls `take(entry)` for each of `size` nodes, `node_at(i)`, whose boxes the ray meets no later than at `limit`, in
 /// their order, and counts the tests and the hits: `Width` at a time, and one at a time where one of them is infinite
 /// and for those left over. `May_Be_Infinite` says whether any can be.
@@ -340,7 +355,6 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
 [[gnu::always_inline]] inline void test_boxes(std::size_t size, const Node_At& node_at, const Box_Test_Ray<Width>& ray,
                                               double limit, Box_Test_Counts& counts, const Take& take)
 {
-    auto& [tests, hits] = counts;
     const Depth_Lanes<Width> most_exit = in_every_lane<Width>(limit);
     std::size_t first = 0;
     while (first + Width <= size) {
@@ -353,20 +367,20 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
             infinite |= May_Be_Infinite && nodes[i]->Infinite;
         }
         if (infinite) {
-            take_if_hit(*nodes[0], ray.alone, limit, tests, hits, take);
+            take_if_hit(*nodes[0], ray.alone, limit, counts, take);
             ++first;
             continue;
         }
         first += Width;
         const Span_Lanes<Width> span = slab_spans(load_boxes(boxes), ray.lanes);
         const unsigned met = lanes_met(span, ray.lanes, most_exit);
-        tests += Width;
+        counts.tests += Width;
         [&]<std::size_t... Lane>(std::index_sequence<Lane...>) __attribute__((always_inline))
         {
             const auto take_lane = [&](std::size_t i) __attribute__((always_inline))
             {
                 if (met >> i & 1) {
-                    ++hits;
+                    ++counts.hits;
                     take(Queue_Entry{lane(span.entry, i), nodes[i]});
                 }
             };
@@ -375,7 +389,7 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
         (std::make_index_sequence<Width>{});
     }
     for (; first < size; ++first)
-        take_if_hit(node_at(first), ray.alone, limit, tests, hits, take);
+        take_if_hit(node_at(first), ray.alone, limit, counts, take);
 }
 
 /// The same for adjacent nodes, such as the children of one node.
@@ -524,14 +538,36 @@ struct Nearest_First {
     }
 };
 
-/// A stack on which the children of a node go together, the farthest first, so that the nearest comes off first: depth
-/// first, the nearer child first. Where boxes overlap, a leaf may come before a nearer one.
-struct Nearer_Child_First {
-    [[gnu::always_inline]] static void add(std::span<Queue_Entry> room, std::size_t size, Queue_Entry entry)
+/// A stack: the entry added last comes off first. A walk that adds the children of a node from the last to the first
+/// goes depth first, in the tree's order.
+struct Last_Added_First {
+    template <class Entry>
+    [[gnu::always_inline]] static void add(std::span<Entry> room, std::size_t size, Entry entry)
     {
         room[size] = entry;
     }
 
+    template <class Entry>
+    static void close_group(std::span<Entry>, std::size_t, std::size_t)
+    {
+    }
+
+    template <class Entry>
+    [[gnu::always_inline]] static bool has_next(std::span<Entry>, std::size_t size)
+    {
+        return size != 0;
+    }
+
+    template <class Entry>
+    [[gnu::always_inline]] static Entry next(std::span<Entry> room, std::size_t& size)
+    {
+        return room[--size];
+    }
+};
+
+/// A stack on which the children of a node go together, the farthest first, so that the nearest comes off first: depth
+/// first, the nearer child first. Where boxes overlap, a leaf may come before a nearer one.
+struct Nearer_Child_First : Last_Added_First {
     /// Orders the entries from `first` to `size` by falling depth.
     static void close_group(std::span<Queue_Entry> room, std::size_t first, std::size_t size)
     {
@@ -558,11 +594,6 @@ struct Nearer_Child_First {
         while (size != 0 && !(room[size - 1].Depth <= limit))
             --size;
         return size != 0;
-    }
-
-    [[gnu::always_inline]] static Queue_Entry next(std::span<Queue_Entry> room, std::size_t& size)
-    {
-        return room[--size];
     }
 };
 

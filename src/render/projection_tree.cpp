@@ -239,26 +239,31 @@ void Projection_Tree::reset_tile_tops()
 
 namespace {
 
+/// What a search among the leaves of a buffer's tree works with: the inner nodes that its walk has still to visit, and
+/// the leaves whose boxes the ray meets, nearest first.
+struct Near_Search_Scratch {
+    Inner_Scratch walk;
+    Queue_Scratch met;
+};
+
 template <Depth_Test test>
 void search_near(Hit_Search& search, Projection_Tree& tree, const Grid_Point& point, Buffer_Counters counters)
 {
     // The ray meets a leaf's box or not, whatever the other leaves, so the boxes are tested as the leaves are met.
     const Ray_Lanes<1> ray(init_ray_info(search.ray));
     const double limit = search.limit;
-    Traversal_Scratch scratch;
-    Inner_Scratch inner;
-    Search_Queue<Nearest_First> queue(scratch.queue);
-    std::uint64_t tests = 0, hits = 0;
+    Near_Search_Scratch scratch;
+    Search_Queue<Nearest_First> met(scratch.met);
+    Box_Test_Counts counts;
     const auto [x, y, reach] = point;
-    leaves_meeting<test>(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, inner,
+    leaves_meeting<test>(tree.nodes, top_near(tree, x, y, counters), {{x, x}, {y, y}}, reach, counters, scratch.walk,
                          [&](const Project_Tree_Node& node, std::size_t child) {
-                             take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, tests, hits,
-                                         [&](Queue_Entry entry) { queue.add(entry); });
+                             take_if_hit(scene_tree.Nodes[node.targets[child].index], ray, limit, counts,
+                                         [&](Queue_Entry entry) { met.add(entry); });
                          });
-    count(Counter::Bounding_Box_Tests, tests);
-    count(Counter::Bounding_Box_Hits, hits);
+    counts.report();
     traverse(
-        queue, [&]() __attribute__((always_inline)) { return queue.has_next(search.limit); },
+        met, [&]() __attribute__((always_inline)) { return met.has_next(search.limit); },
         [&](Queue_Entry next) __attribute__((always_inline)) { search.test(scene_tree.object(*next.Node)); });
 }
 

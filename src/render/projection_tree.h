@@ -22,7 +22,7 @@ extern Overflow_Rooms<std::uint32_t, "vista/light buffer node queue"> inner_over
 /// The inner nodes that a walk has still to visit, for as long as it lasts.
 using Inner_Scratch = Search_Scratch<512, inner_overflow>;
 
-/// Narrow, so that one instruction compares eight. What lies beyond its range counts as lying at the limit.
+/// What lies beyond its range counts as lying at the limit.
 using Grid_Coordinate = std::int16_t;
 
 /// Both bounds belong to it.

@@ -48,18 +48,36 @@ void Find_Next_Blocker(Hit_Search& search, Light_Source& light, const Trace_Cont
         Intersect_BBox_Tree(search);
 }
 
-/// Calls `visit(object)` for each object below the node whose boxes hold the point.
+/// Calls `visit(object)` for each object of the scene tree whose boxes hold the point, in the tree's order.
 template <class Visit>
-void visit_leaves_around(const BBox_Tree_Node& node, const Vector& point, const Visit& visit)
+void visit_leaves_around(const Vector& point, const Visit& visit)
 {
-    const Vector lower = node.BBox.lower(), upper = node.BBox.upper();
-    if (std::ranges::any_of(AXES, [&](Axis axis) { return point[axis] < lower[axis] || point[axis] > upper[axis]; }))
-        return;
-    if (node.is_leaf())
-        visit(scene_tree.object(node));
-    else
-        for (const BBox_Tree_Node& child : scene_tree.children(node))
-            visit_leaves_around(child, point, visit);
+    const auto holds = [&](const BBox& box) __attribute__((always_inline))
+    {
+        const Vector lower = box.lower(), upper = box.upper();
+        return std::ranges::none_of(AXES,
+                                    [&](Axis axis) { return point[axis] < lower[axis] || point[axis] > upper[axis]; });
+    };
+    Traversal_Scratch scratch;
+    Search_Queue<Last_Added_First> queue(scratch.queue);
+    const auto add_if_held = [&](const BBox_Tree_Node& node) __attribute__((always_inline))
+    {
+        if (holds(node.BBox))
+            queue.add({0, &node});
+    };
+    add_if_held(scene_tree.root());
+    traverse(
+        queue, [&]() __attribute__((always_inline)) { return queue.has_next(); },
+        [&](Queue_Entry next) __attribute__((always_inline)) {
+            const BBox_Tree_Node& node = *next.Node;
+            if (node.is_leaf()) {
+                visit(scene_tree.object(node));
+                return;
+            }
+            const auto children = scene_tree.children(node);
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                add_if_held(*child);
+        });
 }
 
 /// Calls `visit(object)` for each object that may hold the point: every object in turn, or those whose boxes in the
@@ -71,7 +89,7 @@ void Visit_Objects_Around(const Vector& point, const Visit& visit)
         for (const auto& object : frame.objects)
             visit(*object);
     else if (!scene_tree.empty())
-        visit_leaves_around(scene_tree.root(), widened(narrowed(point)), visit);
+        visit_leaves_around(widened(narrowed(point)), visit);
 }
 
 } // namespace halcyra
