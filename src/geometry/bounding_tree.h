@@ -348,13 +348,14 @@ struct Box_Test_Ray {
     Ray_Lanes<1> alone;
 };
 
-/// Calls `take(entry)` for each of `size` nodes, `node_at(i)`, whose boxes the ray meets no later than at `limit`, in
-/// their order, and counts the tests and the hits: `Width` at a time, and one at a time where one of them is infinite
-/// and for those left over. `May_Be_Infinite` says whether any can be.
-template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
-[[gnu::always_inline]] inline void test_boxes(std::size_t size, const Node_At& node_at, const Box_Test_Ray<Width>& ray,
+/// Calls `take(entry)` for each of the adjacent nodes, such as the children of one node, whose boxes the ray meets no
+/// later than at `limit`, in their order, and counts the tests and the hits: `Width` at a time, and one at a time where
+/// one of them is infinite and for those left over. `May_Be_Infinite` says whether any can be.
+template <std::size_t Width, bool May_Be_Infinite, class Take>
+[[gnu::always_inline]] inline void test_boxes(std::span<const BBox_Tree_Node> adjacent, const Box_Test_Ray<Width>& ray,
                                               double limit, Box_Test_Counts& counts, const Take& take)
 {
+    const std::size_t size = adjacent.size();
     const Depth_Lanes<Width> most_exit = in_every_lane<Width>(limit);
     std::size_t first = 0;
     while (first + Width <= size) {
@@ -362,7 +363,7 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
         std::array<const BBox*, Width> boxes;
         bool infinite = false;
         for (std::size_t i = 0; i < Width; ++i) {
-            nodes[i] = &node_at(first + i);
+            nodes[i] = &adjacent[first + i];
             boxes[i] = &nodes[i]->BBox;
             infinite |= May_Be_Infinite && nodes[i]->Infinite;
         }
@@ -389,23 +390,19 @@ template <std::size_t Width, bool May_Be_Infinite, class Node_At, class Take>
         (std::make_index_sequence<Width>{});
     }
     for (; first < size; ++first)
-        take_if_hit(node_at(first), ray.alone, limit, counts, take);
+        take_if_hit(adjacent[first], ray.alone, limit, counts, take);
 }
 
-/// The same for adjacent nodes, such as the children of one node.
+/// The same, where `may_be_infinite` says whether any node can be infinite, and the counts added to the frame's.
 template <std::size_t Width, class Take>
 [[gnu::always_inline]] inline void test_boxes(std::span<const BBox_Tree_Node> nodes, bool may_be_infinite,
                                               const Box_Test_Ray<Width>& ray, double limit, const Take& take)
 {
-    const auto node_at = [&](std::size_t i) __attribute__((always_inline))->const BBox_Tree_Node&
-    {
-        return nodes[i];
-    };
     Box_Test_Counts counts;
     if (may_be_infinite)
-        test_boxes<Width, true>(nodes.size(), node_at, ray, limit, counts, take);
+        test_boxes<Width, true>(nodes, ray, limit, counts, take);
     else
-        test_boxes<Width, false>(nodes.size(), node_at, ray, limit, counts, take);
+        test_boxes<Width, false>(nodes, ray, limit, counts, take);
     counts.report();
 }
 
