@@ -647,16 +647,9 @@ public:
         add_reserved(entry);
     }
 
-    /// Adds the nodes whose boxes the ray meets no later than at `limit`.
-    template <std::size_t Width>
-    [[gnu::always_inline]] void add_hits(std::span<const BBox_Tree_Node> nodes, bool may_be_infinite,
-                                         const Box_Test_Ray<Width>& ray, double limit)
-    {
-        const std::size_t first = size;
-        test_boxes(
-            nodes, may_be_infinite, ray, limit, [&](Queue_Entry entry) __attribute__((always_inline)) { add(entry); });
-        order.close_group(room, first, size);
-    }
+    /// Puts the entries added since there were `first` into the order's place for a group, such as the children of one
+    /// node.
+    [[gnu::always_inline]] void close_group(std::size_t first) { order.close_group(room, first, size); }
 
     /// Whether an entry is left, one that the ray enters no later than at `limit` where the order keeps depths.
     template <class... Limit>
@@ -677,6 +670,18 @@ private:
     std::size_t size = 0;
     [[no_unique_address]] Order order;
 };
+
+/// Adds to `queue`, as one group, the nodes whose boxes the ray meets no later than at `limit`.
+template <class Queue, std::size_t Width>
+[[gnu::always_inline]] inline void add_met(Queue& queue, std::span<const BBox_Tree_Node> nodes, bool may_be_infinite,
+                                           const Box_Test_Ray<Width>& ray, double limit)
+{
+    const std::size_t first = queue.held();
+    test_boxes(
+        nodes, may_be_infinite, ray,
+        limit, [&](Queue_Entry entry) __attribute__((always_inline)) { queue.add(entry); });
+    queue.close_group(first);
+}
 
 /// The walk of a tree that every search makes: while `more()` says that `queue` holds a node still to be searched,
 /// takes the next off it and hands it to `search`, which reports the leaves that it holds and adds to the queue the
@@ -699,7 +704,7 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
     const Box_Test_Ray<Width> ray(init_ray_info(line));
     Traversal_Scratch scratch;
     Search_Queue<Order> queue(scratch.queue);
-    queue.add_hits(std::span(&tree.root(), 1), tree.root().Infinite, ray, limit);
+    add_met(queue, std::span(&tree.root(), 1), tree.root().Infinite, ray, limit);
     traverse(
         queue, [&]() __attribute__((always_inline)) { return queue.has_next(limit); },
         [&](Queue_Entry next) __attribute__((always_inline)) {
@@ -707,7 +712,7 @@ void search_bbox_tree(const BBox_Tree& tree, const Line& line, double limit, con
             if (node->is_leaf())
                 limit = visit(node->Index, entry);
             else
-                queue.add_hits(tree.children(*node), node->Infinite, ray, limit);
+                add_met(queue, tree.children(*node), node->Infinite, ray, limit);
         });
 }
 
