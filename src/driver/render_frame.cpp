@@ -24,7 +24,6 @@
 #include "render/shading.h"
 #include "render/trace.h"
 #include "render/vista_buffer.h"
-#include "shapes/blob.h"
 #include "shapes/font_file.h"
 
 namespace halcyra {
@@ -164,7 +163,6 @@ void tear_down_frame()
     Destroy_All_Functions();
     Free_Renderer();
     Free_Font_Cache();
-    Destroy_Blob_Queue();
     Release_Search_Caches();
     destroy_istacks();
 }

@@ -4,6 +4,7 @@
 
 #include "core/polynomial_roots.h"
 #include "geometry/shape.h"
+#include "shapes/shape_scratch.h"
 
 namespace halcyra {
 namespace {
@@ -15,23 +16,6 @@ Test_Counters blob_bound_counters{"Blob Bound", 302};
 constexpr Open_Range DEPTH_WINDOW{0.01, MAX_DISTANCE};
 constexpr double INSIDE_TOLERANCE = 1e-6;
 constexpr double ZERO_ROOT_TOLERANCE = 1e-11;
-
-/// An element that the ray in hand passes through.
-struct Met_Element {
-    const Blob_Element* element;
-    Quartic Polynomial; ///< set when the ray enters it
-};
-
-struct Blob_Span_Event {
-    double Depth;
-    std::uint32_t met; ///< which of the met elements
-    bool is_entry;
-};
-
-struct {
-    Tracked_Vector<Met_Element, "blob intervals"> met;
-    Tracked_Vector<Blob_Span_Event, "blob intervals"> Intervals;
-} work;
 
 template <class Reaches, class Action>
 void visit_elements(const Blob_Data& data, const Reaches& reaches, const Action& action)
@@ -52,11 +36,10 @@ void Visit_Blob_Elements_At(const Blob& blob, const Vector& world_point, const A
         [&](const Blob_Element& element) { action(element, point); });
 }
 
-/// Fills `work` with the elements along a line, and with the ends of their spans in the order of depth.
-void Collect_Blob_Intervals(const Blob_Data& data, const Line& line)
+/// The elements along a line, and the ends of their spans in the order of depth.
+Shape_Scratch::Blob_Spans& Collect_Blob_Intervals(const Blob_Data& data, const Line& line)
 {
-    work.met.clear();
-    work.Intervals.clear();
+    Shape_Scratch::Blob_Spans& work = shape_scratch.blob_spans_for_new_ray();
     const auto meets = [&](const Sphere_Tree_Node& node) {
         const Vector to_centre = node.Centre - line.Initial;
         count(blob_bound_counters.tests);
@@ -74,6 +57,7 @@ void Collect_Blob_Intervals(const Blob_Data& data, const Line& line)
         work.Intervals.push_back({span->exit, index, false});
     });
     std::ranges::sort(work.Intervals, {}, &Blob_Span_Event::Depth);
+    return work;
 }
 
 /// A polynomial stays between its Bernstein coefficients over a range, so it has no root there when they share a sign.
@@ -114,13 +98,14 @@ class Running_Field {
 public:
     Running_Field(const Line& along, double level) : line(along), threshold(level) {}
 
-    void pass(const Blob_Span_Event& event)
+    /// Passes the end of the span of `met`, one of the met elements.
+    void pass(const Blob_Span_Event& event, Met_Element& met)
     {
         if (active == 0) {
             start = event.Depth;
             polynomial = {0, 0, 0, 0, -threshold};
         }
-        auto& [element, own] = work.met[event.met];
+        auto& [element, own] = met;
         if (event.is_entry)
             own = element_quartic(*element, {line.at(start), line.Direction});
         const int sign = event.is_entry ? 1 : -1;
@@ -152,13 +137,13 @@ bool All_Blob_Intersections(const Blob& blob, const Ray& ray, Istack& hits)
 {
     count(blob_counters.tests);
     const Unit_Line local = to_unit_object_space(ray, blob.Trans);
-    Collect_Blob_Intervals(*blob.Data, local);
+    Shape_Scratch::Blob_Spans& work = Collect_Blob_Intervals(*blob.Data, local);
     const std::span<const Blob_Span_Event> events = work.Intervals;
 
     Running_Field field(local, blob.Data->Threshold);
     bool found = false;
     for (std::size_t i = 0; i + 1 < events.size() && (!found || blob.Type.has(CHILD_OBJECT)); ++i) {
-        field.pass(events[i]);
+        field.pass(events[i], work.met[events[i].met]);
         for (const double root :
              field.roots_between(events[i].Depth, events[i + 1].Depth, blob.Flags.has(STURM_FLAG))) {
             const double depth = root / local.stretch;
@@ -224,10 +209,5 @@ constexpr Shape_Methods<Blob> BLOB_METHODS{
 } // namespace
 
 constinit const Method_Table Blob_Methods = method_table<BLOB_METHODS>();
-
-void Destroy_Blob_Queue()
-{
-    work = {};
-}
 
 } // namespace halcyra

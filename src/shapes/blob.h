@@ -4,6 +4,7 @@
 #include "shapes/blob_element.h"
 #include "shapes/sphere_tree.h"
 
+#include <cstdint>
 #include <span>
 
 namespace halcyra {
@@ -29,7 +30,17 @@ Owned<Blob> Create_Blob();
 /// set, and a cylinder has no caps yet.
 void Build_Blob_Elements(Blob& blob, std::span<const Blob_Element> components);
 
-/// Frees the working storage that tracing blobs has grown.
-void Destroy_Blob_Queue();
+/// An element that the ray in hand passes through.
+struct Met_Element {
+    const Blob_Element* element;
+    Quartic Polynomial; ///< set when the ray enters it
+};
+
+/// Where the ray in hand enters or leaves the span of a met element.
+struct Blob_Span_Event {
+    double Depth;
+    std::uint32_t met; ///< which of the met elements
+    bool is_entry;
+};
 
 } // namespace halcyra

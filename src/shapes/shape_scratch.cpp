@@ -10,6 +10,8 @@ void Shape_Scratch::reset()
 {
     rings.clear();
     passages.clear();
+    blob_spans.met.clear();
+    blob_spans.Intervals.clear();
     Reset_Root_Search_Memories();
 }
 
@@ -17,6 +19,7 @@ void Shape_Scratch::release()
 {
     rings = Ring_List{};
     passages = Passage_List{};
+    blob_spans = Blob_Spans{};
     Release_Root_Search_Memories();
 }
 

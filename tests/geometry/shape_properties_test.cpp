@@ -304,14 +304,19 @@ TEST_P(Shape_Property, InversionSwapsInsideAndOutsideAndAClipKeepsTheHitsWithinI
 
 TEST_P(Shape_Property, ACopyIsIndependentAndNothingIsLeftAllocated)
 {
+    // What the frame keeps for the rays of all its objects is the frame's scratch, and goes with it.
     const auto rays = test_rays();
+    destroy_istacks();
+    shape_scratch.release();
+    const std::size_t live_before = allocation_statistics().live;
     std::vector<std::vector<double>> expected;
     for (const Line& ray : rays)
         expected.push_back(depths_along(*shape, ray));
-
-    // What the frame keeps for the rays of all its objects goes with the frame; a copy must leave nothing of its own.
+    destroy_istacks();
     shape_scratch.release();
-    const std::size_t live_before = allocation_statistics().live;
+    EXPECT_EQ(allocation_statistics().live, live_before);
+
+    // A copy must leave nothing of its own.
     {
         auto source = Copy_Object(*shape);
         const auto copy = Copy_Object(*source);
@@ -320,6 +325,7 @@ TEST_P(Shape_Property, ACopyIsIndependentAndNothingIsLeftAllocated)
         for (std::size_t i = 0; i < rays.size(); ++i)
             check(depths_along(*copy, rays[i]) == expected[i], "same depths", rays[i]);
     }
+    destroy_istacks();
     shape_scratch.release();
     EXPECT_EQ(allocation_statistics().live, live_before);
 }
