@@ -37,10 +37,9 @@ void Find_Nearest_Hit(Hit_Search& search)
 
 void Find_Nearest_Camera_Hit(Hit_Search& search, int column)
 {
-    if (run_state.vista_buffer) {
-        if (!Intersect_Vista_Tree(search, column))
-            Intersect_BBox_Tree(search);
-    } else
+    if (Vista_Buffer_Answers())
+        Intersect_Vista_Tree(search, column);
+    else
         Find_Nearest_Hit(search);
 }
 

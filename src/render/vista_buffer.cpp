@@ -196,13 +196,14 @@ void Select_Vista_Row(int row)
     vista.row = to_integer<Grid_Coordinate>(row);
 }
 
-bool Intersect_Vista_Tree(Hit_Search& search, int column)
+bool Vista_Buffer_Answers()
 {
-    // The preview passes choose no row, and the pretrace also looks beyond the screen.
-    if (!vista.row)
-        return false;
+    return run_state.vista_buffer && vista.row;
+}
+
+void Intersect_Vista_Tree(Hit_Search& search, int column)
+{
     intersect_projection_tree(search, vista.tree, to_integer<Grid_Coordinate>(column), *vista.row, VISTA_COUNTERS);
-    return true;
 }
 
 } // namespace halcyra

@@ -19,8 +19,11 @@ void Reset_Vista_Tiles();
 /// Selects the row of the queries that follow. The tree is pruned for each tile of it when a ray first gets there.
 void Select_Vista_Row(int row);
 
-/// Searches along a camera ray in a column of the selected row. Before any is selected, false: it cannot tell which
-/// objects the ray meets, and hands the search none.
-bool Intersect_Vista_Tree(Hit_Search& search, int column);
+/// Whether the buffer can tell which objects a camera ray meets: where it is on, and once a row is selected. The
+/// preview passes select none, and the pretrace also looks beyond the screen.
+bool Vista_Buffer_Answers();
+
+/// Searches along a camera ray in a column of the selected row, where the buffer answers.
+void Intersect_Vista_Tree(Hit_Search& search, int column);
 
 } // namespace halcyra
