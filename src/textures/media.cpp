@@ -13,6 +13,19 @@ bool is_black(const Colour& colour)
     return rgb_of(colour) == Colour{};
 }
 
+// The chi-square quantiles, scaled so that the last but one sample is held against the medium's variance itself.
+void derive_sample_thresholds(Media& medium)
+{
+    auto& thresholds = medium.sample_thresholds;
+    thresholds.clear();
+    if (medium.samples_max == medium.samples_min)
+        return;
+    const double quantile = chdtri(medium.samples_max - 1, medium.confidence);
+    const double scale = quantile > 0 ? medium.variance / quantile : medium.variance * EPSILON;
+    while (std::ssize(thresholds) < medium.samples_max)
+        thresholds.push_back(scale * chdtri(static_cast<double>(thresholds.size() + 1), medium.confidence));
+}
+
 } // namespace
 
 void Prepare_Media(std::span<Media> media)
@@ -21,7 +34,7 @@ void Prepare_Media(std::span<Media> media)
         medium.extinction_colour = medium.absorption + medium.extinction * medium.scattering;
         medium.has_scattering = !is_black(medium.scattering);
         medium.has_extinction = medium.has_scattering || !is_black(medium.absorption);
-        medium.sample_thresholds.clear();
+        derive_sample_thresholds(medium);
         medium.light_group = std::max(medium.light_group, GROUP_OF_ALL_LIGHTS);
         for (const Owned<Pigment>& density : medium.density)
             Post_Pigment(*density);
@@ -42,17 +55,9 @@ Colour Media_Density(const Media& medium, const Vector& point)
     return product;
 }
 
-// The chi-square quantiles, scaled so that the last but one sample is held against the medium's variance itself.
 double sample_threshold(const Media& medium, int samples)
 {
-    auto& thresholds = medium.sample_thresholds;
-    if (std::ssize(thresholds) < samples) {
-        const double quantile = chdtri(medium.samples_max - 1, medium.confidence);
-        const double scale = quantile > 0 ? medium.variance / quantile : medium.variance * EPSILON;
-        while (std::ssize(thresholds) < samples)
-            thresholds.push_back(scale * chdtri(static_cast<double>(thresholds.size() + 1), medium.confidence));
-    }
-    return thresholds[samples - 1];
+    return medium.sample_thresholds[samples - 1];
 }
 
 } // namespace halcyra

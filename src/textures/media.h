@@ -34,7 +34,8 @@ struct Media {
     Colour extinction_colour;
     bool has_extinction = false;
     bool has_scattering = false;
-    mutable Tracked_Vector<double, "sample threshold list"> sample_thresholds; ///< those asked for so far
+    /// Of 1 to samples_max samples, where the count of samples adapts to the light
+    Tracked_Vector<double, "sample threshold list"> sample_thresholds;
 };
 
 /// The media of one interior or of the atmosphere, the last one parsed first.
@@ -48,7 +49,8 @@ void Transform_Media(Media& medium, const Transform& transform);
 /// The product of the medium's density pigments at a point.
 Colour Media_Density(const Media& medium, const Vector& point);
 
-/// The variance of the mean below which `samples` samples, one or more, are enough for an interval.
+/// The variance of the mean below which `samples` samples, from 1 to samples_max, are enough for an interval of a
+/// medium whose count of samples adapts.
 double sample_threshold(const Media& medium, int samples);
 
 } // namespace halcyra

@@ -1,5 +1,6 @@
 #include "core/memory.h"
 #include "surface_text.h"
+#include "textures/media.h"
 
 namespace halcyra {
 namespace {
@@ -123,6 +124,28 @@ TEST(Texture, ACopyMovesAloneAndLeavesNothingBehind)
     EXPECT_EQ(rgb_at(original->Layers[0].Pigment, {}), BLUE);
     EXPECT_TRUE(original->Layers[0].Tnormal->Warps.empty());
     EXPECT_EQ(allocation_statistics().live, live);
+}
+
+TEST(Media, HoldTheLastButOneSampleAgainstTheVarianceOfEachPreparation)
+{
+    struct Case {
+        int least, most;
+        double variance, confidence;
+    };
+    Media medium;
+    for (const auto [least, most, variance, confidence] :
+         {Case{1, 1, 0.5, 0.9}, Case{1, 4, 0.01, 0.9}, Case{2, 9, 1e-6, 0.5}, Case{3, 3, 0.5, 0.9}}) {
+        medium.samples_min = least;
+        medium.samples_max = most;
+        medium.variance = variance;
+        medium.confidence = confidence;
+        Prepare_Media(std::span(&medium, 1));
+        if (least == most)
+            continue; // a fixed count asks for no threshold
+        EXPECT_NEAR(sample_threshold(medium, most - 1), variance, 1e-12 * variance) << most;
+        for (int samples = 1; samples < most; ++samples)
+            EXPECT_LT(sample_threshold(medium, samples), sample_threshold(medium, samples + 1)) << samples;
+    }
 }
 
 } // namespace
