@@ -15,12 +15,17 @@ namespace halcyra {
 constexpr std::string_view COMPILED_FUNCTION_NAME = "imp_func";
 constexpr std::string_view PIGMENT_FUNCTION_NAME = "iso_pigment";
 
+/// Works out, from a function's parameters, what each of its evaluations reads.
+using Builtin_Derivation = void (*)(Function&);
+
 struct Builtin_Forms {
     Builtin_Function at_point;
     Builtin_Bounds over_box;
+    Builtin_Derivation derive; ///< null where the parameters are read as they stand
 
-    constexpr Builtin_Forms(Builtin_Function point_form, Builtin_Bounds box_form = nullptr)
-        : at_point(point_form), over_box(box_form)
+    constexpr Builtin_Forms(Builtin_Function point_form, Builtin_Bounds box_form = nullptr,
+                            Builtin_Derivation derivation = nullptr)
+        : at_point(point_form), over_box(box_form), derive(derivation)
     {
     }
 };

@@ -110,17 +110,15 @@ float gradient_noise(const Vector& point)
 }
 
 /// The weight frequency^-H of each octave after the first; p0 is H, p1 the lacunarity and p2 the number of octaves.
-std::span<const double> octave_weights(const Function& function)
+void derive_octave_weights(Function& function)
 {
     const Parameters& p = function.params;
-    if (function.MF_Exponents.empty()) {
-        double frequency = 1;
-        for (int octave = 1; octave < p[2] && octave < MAX_OCTAVES; ++octave) {
-            frequency *= p[1];
-            function.MF_Exponents.push_back(std::pow(frequency, -p[0]));
-        }
+    function.MF_Exponents.clear();
+    double frequency = 1;
+    for (int octave = 1; octave < p[2] && octave < MAX_OCTAVES; ++octave) {
+        frequency *= p[1];
+        function.MF_Exponents.push_back(std::pow(frequency, -p[0]));
     }
-    return function.MF_Exponents;
 }
 
 /// Each octave counts only as far as the one before is high, which leaves the valleys smooth.
@@ -130,7 +128,7 @@ double ridged_multifractal(const Function& function, Vector point)
     const auto ridge = [&] { return sqr(offset - std::abs(gradient_noise(point))); };
     double signal = ridge();
     double height = signal;
-    for (const double weight : octave_weights(function)) {
+    for (const double weight : function.MF_Exponents) {
         point *= lacunarity;
         signal = ridge() * std::clamp(signal * gain, 0.0, 1.0);
         height += weight * signal;
@@ -151,8 +149,8 @@ double crazy_ridgedmf(const Function& function, const Vector& point)
 constexpr Builtin TABLE[] = {
     {"julia2d", formula<julia2d>},
     {"julia3d", formula<julia3d>},
-    {"ridgedmf", ridgedmf},
-    {"crazy_ridgedmf", crazy_ridgedmf},
+    {"ridgedmf", {ridgedmf, nullptr, derive_octave_weights}},
+    {"crazy_ridgedmf", {crazy_ridgedmf, nullptr, derive_octave_weights}},
 };
 
 } // namespace

@@ -54,6 +54,8 @@ void Load_Function(Function& function)
         Fatal_Error("cannot load function.");
     function.builtin = forms->at_point;
     function.bounds = forms->over_box;
+    if (forms->derive)
+        forms->derive(function);
 }
 
 double evaluate_pattern_function(Function& function, const Vector& point)

@@ -42,7 +42,7 @@ struct Function {
     Parameters params{};
     const Library_Struct* library = nullptr;
     const Pigment* pigment = nullptr;
-    mutable Tracked_Vector<double, "mf exponents"> MF_Exponents; ///< filled by a ridged multifractal's first call
+    Tracked_Vector<double, "mf exponents"> MF_Exponents; ///< a ridged multifractal's, derived by Load_Function
 
     // What an isosurface sets in its copy
     double sign = 1;
@@ -61,7 +61,8 @@ Function& keep_function(Function function);
 const Pigment& keep_pigment(Owned<Pigment> pigment);
 const Library_Struct& keep_library(Library_Struct library);
 
-/// Binds a function to the built-in of its name; a fatal error when there is none.
+/// Binds a function to the built-in of its name, and derives from the parameters what the built-in reads; a fatal error
+/// when there is none.
 void Load_Function(Function& function);
 
 /// Frees all that was kept, once the scene is destroyed. Safe when there is nothing.

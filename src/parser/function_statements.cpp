@@ -76,7 +76,7 @@ Function& parse_declared_body()
         return declared;
     Function& copy = keep_function(declared);
     copy.params = *parameters;
-    copy.MF_Exponents.clear();
+    Load_Function(copy);
     return copy;
 }
 

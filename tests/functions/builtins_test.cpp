@@ -244,5 +244,24 @@ TEST(Builtins, HaveTheirValuesInSpecialCases)
         EXPECT_NEAR(Parsed_Function(body)({0.31, -0.27, 0.43}), value, 1e-6) << body;
 }
 
+TEST(Builtins, DeriveWhatTheyReadFromTheParametersOfEachUse)
+{
+    const std::string declared = R"(
+        #declare Rough = function { "ridgedmf" <0.8, 2.1, 6.5, 0.9, 1.2> }
+        #declare Smooth = function { "ridgedmf" <0.5, 2, -4, 1, 2> }
+    )";
+    const struct {
+        const char* body;
+        double value;
+    } cases[] = {
+        {"Rough(x, y, z)", -1.12069468},
+        {"Rough(x, y, z) + Smooth(x, y, z)", -1.12069468 - 1.11940231},
+        {"Rough <0.5, 2, -4, 1, 2>", -1.11940231},
+        {"Smooth <0.8, 2.1, 6.5, 0.9, 1.2>", -1.12069468},
+    };
+    for (const auto& [body, value] : cases)
+        EXPECT_NEAR(Parsed_Function(body, declared)({0.31, -0.27, 0.43}), value, 1e-6) << body;
+}
+
 } // namespace
 } // namespace halcyra
