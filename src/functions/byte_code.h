@@ -40,8 +40,10 @@ struct Byte_Code {
     Tracked_Vector<const Function*, "function calls"> callees;
     Cell result = X_CELL;
 
-    // The cells for evaluating at a point and over intervals. A function can reach only those that were parsed before
-    // it, and so never itself: one set of cells serves all of its evaluations.
+    // The cells for evaluating at a point and over intervals: the interpreter's registers. A function can reach only
+    // those that were parsed before it, and so never itself: one set of cells serves all of its evaluations. An
+    // evaluation writes the variables and each result before it reads them, so that no cell carries anything from one
+    // evaluation to the next but the constants.
     mutable Tracked_Vector<double, "function num"> numbers;
     mutable Tracked_Vector<Interval, "function intervals"> intervals;
 

@@ -16,8 +16,10 @@ constexpr double HUGE_TANGENT = 2e10;
 /// The omnimax horizon lies 45° below the camera's axis.
 constexpr double OMNIMAX_HORIZON_SLOPE = -1;
 
+/// The camera's set-up for the frame, made afresh by Init_Primary_Rays.
 struct Eye {
-    /// Holds the interiors around the point from which the last ray started.
+    /// Holds the interiors around the point from which the last ray started. Where every ray starts at the camera,
+    /// they are found once a frame, and the warning that the camera is inside a solid object comes with them.
     Ray surroundings{{}, {}};
     bool surroundings_known = false;
 
