@@ -164,6 +164,22 @@ TEST(Shadows, OfACombinationThatIsNotSplitAreDecidedForTheWhole)
                 << whole[i].first << " " << road;
 }
 
+TEST(Shadows, OfARememberedCombinationPassThroughItsClearParts)
+{
+    // In each row the opaque ball's shadow comes first, and the light remembers the whole that cast it. The points
+    // under the clear ball then ask that whole first, and must find what its part lets through, as if the balls stood
+    // apart.
+    const std::string scene = "camera { location <0, 4, -6> look_at 0 } light_source { <0, 10, 0>, rgb 1 }"
+                              "plane { y, 0 pigment { rgb 1 } } ";
+    const std::string balls =
+        "{ sphere { <-1, 1.2, 0>, 0.8 } sphere { <1, 1.2, 0>, 0.8 pigment { rgbf <1, 0.5, 0.5, 0.9> } }"
+        " pigment { rgb <0.2, 0.4, 1> } }";
+    for (const char* road : {"+MB1 -UL", "+MB1 +UL"}) {
+        const std::string switches = std::string("+W48 +H36 ") + road;
+        EXPECT_EQ(render(scene + "merge " + balls, switches), render(scene + "union " + balls, switches)) << road;
+    }
+}
+
 TEST(Shadows, AreNotCastByTheSurfaceThatALightLiesOn)
 {
     // A lamp on the ceiling, over a floor seen from just below it. Rounding decides whether a shadow ray meets the
