@@ -8,7 +8,7 @@ namespace {
 
 constexpr double COORDINATE_LIMIT = 1e17;
 
-Vector warped(const Vector& point, const Transform_Warp& warp)
+[[gnu::always_inline]] inline Vector warped(const Vector& point, const Transform_Warp& warp)
 {
     return times_linear_part(point, warp.Inverse) + translation_of(warp.Inverse);
 }
