@@ -14,7 +14,7 @@ namespace halcyra {
 using Channels = std::array<int, 3>; ///< red, green, blue
 
 /// The errors that diffusion carries into a pixel of the screen: red, green and blue, in 16 bits that wrap round, and a
-/// fourth that stays zero, so that one instruction adds them all.
+/// fourth that stays zero; the four are added as one vector.
 using Diffused_Error [[gnu::vector_size(4 * sizeof(std::uint16_t))]] = std::uint16_t;
 
 /// What diffusion carries on from a pixel in one channel, each share cut to a signed byte: in lanes 0 to 3, to the

@@ -197,8 +197,8 @@ Screen_Picture Video_Card::picture_rows(int first_row, int end_row, std::vector<
             for (std::uint32_t i = 0; i < pixels.size(); ++i)
                 pixels[i] = stored_pixel(address + i * size, size);
     }
-    // In loops of their own, which the compiler can vectorise. Bytes in the order of a screen pixel need only lose the
-    // byte that follows them, which a pixel of three has not.
+    // Once the rows are read, every pixel of the band is converted in one loop. Bytes in the order of a screen pixel
+    // need only lose the byte that follows them, which a pixel of three has not.
     if (layout.fields == FIELDS_888 && size == 4)
         for (Screen_Pixel& pixel : band.pixels)
             pixel &= 0xFFFFFF;

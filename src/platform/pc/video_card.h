@@ -77,7 +77,7 @@ private:
 
     void store(std::uint32_t address, std::uint32_t value, int size)
     {
-        // Held in locals, since a byte that is written might be any of the members for all the compiler knows.
+        // The mask and the memory are read once, before any byte is written.
         const std::uint32_t mask = address_mask, first = address & mask;
         const auto bytes = memory.bytes();
         mark_changed(first, size);
