@@ -594,20 +594,9 @@ struct Nearer_Child_First : Last_Added_First {
     }
 };
 
-/// A queue in which entries come off in the order in which they were added, and stay in its room: level by level,
-/// where a walk adds the children of each node that it takes off.
-struct In_Order_Added {
-    template <class Entry>
-    [[gnu::always_inline]] static void add(std::span<Entry> room, std::size_t size, Entry entry)
-    {
-        room[size] = entry;
-    }
-
-    template <class Entry>
-    static void close_group(std::span<Entry>, std::size_t, std::size_t)
-    {
-    }
-
+/// A queue in which entries are added as on a stack, but come off in the order in which they were added, and stay in
+/// its room: level by level, where a walk adds the children of each node that it takes off.
+struct In_Order_Added : Last_Added_First {
     template <class Entry>
     [[gnu::always_inline]] bool has_next(std::span<Entry>, std::size_t size) const
     {
