@@ -14,7 +14,7 @@ enum class Light_Type { Point, Spotlight, Shadowless, Cylinder };
 
 /// What the shadow tests of a light keep from one ray to the next during a frame.
 struct Shadow_Cache {
-    /// The object that last blocked the light, the likeliest to block the next ray too; null until one has.
+    /// The opaque object that last blocked the light, the likeliest to block the next ray too; null until one has.
     const Object* blocker = nullptr;
 
     void reset() { blocker = nullptr; }

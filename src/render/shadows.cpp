@@ -87,7 +87,7 @@ public:
         const Object* const spared = spares_second_test(cached) ? &cached : nullptr;
         if (!(cached.Bound.empty() || Ray_In_Bound(ray, cached.Bound)))
             return pass_surfaces(colour, margin, spared);
-        if (cached.Methods->Hits_One_By_One && stops_all_light(cached))
+        if (cached.Methods->Hits_One_By_One)
             return shadow_of_opaque_cached(cached, colour, margin, spared);
         const auto hits = open_istack();
         if (!cached.Methods->All_Intersections(cached, ray, *hits))
@@ -123,8 +123,8 @@ private:
         return false;
     }
 
-    /// For a cached object that is itself every hit it reports, and lets no light through, any hit between the ends
-    /// blocks, and which one it is does not matter.
+    /// A cached object is opaque. Where it is itself every hit it reports, any hit between the ends blocks, and which
+    /// one it is does not matter.
     Colour shadow_of_opaque_cached(const Object& cached, const Colour& colour, double margin, const Object* spared)
     {
         Hit_Between between({SHADOW_TOLERANCE, depth_before_light(margin)});
