@@ -247,7 +247,8 @@ struct Span_Lanes {
 
 /// Where lines from `origin` cross the two planes of a slab that reaches from `lower` over `length`, along an axis on
 /// which `inverse` is the inverse of their direction, in each lane: the entry and the exit. A line that runs in a plane
-/// gives 0 · ∞ = NaN there, which stands as the exit and the entry alike.
+/// gives 0 · ∞ = NaN there, which stands as the entry where that is the lower plane and as the exit where it is the
+/// upper one.
 template <class Lanes>
 [[gnu::always_inline]] inline std::array<Lanes, 2> slab_crossings(Lanes lower, Lanes length, Lanes origin,
                                                                   Lanes inverse)
