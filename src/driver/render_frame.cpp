@@ -164,7 +164,6 @@ void tear_down_frame()
     Free_Renderer();
     Free_Font_Cache();
     Release_Search_Caches();
-    destroy_istacks();
 }
 
 void report_aborted_frame()

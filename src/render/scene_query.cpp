@@ -24,6 +24,7 @@ void Release_Search_Caches()
     shape_scratch.release();
     queue_overflow.release();
     inner_overflow.release();
+    destroy_istacks();
 }
 
 void Find_Nearest_Hit(Hit_Search& search)

@@ -18,7 +18,7 @@ namespace halcyra {
 /// first ray.
 void Reset_Search_Caches();
 
-/// Gives back the room that the caches hold, at the end of the frame.
+/// Gives back the room that the caches hold, and the stacks of hits kept for reuse, at the end of the frame.
 void Release_Search_Caches();
 
 /// Hands the search the objects that its ray may hit before its limit.
