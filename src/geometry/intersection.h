@@ -125,9 +125,8 @@ private:
     int used = 1; ///< the hits kept, and that last entry
 };
 
-/// Where a search for the nearest hit keeps what it has found: a room for a hit that was handed over one by one, and
-/// the stacks for the kinds that report on a stack, one for the object in test and one that holds the best hit when
-/// that was found on a stack. Each stack is opened when it is first needed.
+/// Where a search for the nearest hit keeps what it has found: a room for the best hit, and a stack on which the kinds
+/// that report on a stack put the hits of the object in test, opened when it is first needed.
 struct Hit_Room {
     Hit_Room() {}
     Hit_Room(const Hit_Room&) = delete;
@@ -144,9 +143,9 @@ struct Hit_Room {
     }
 
     union {
-        Intersection handed; ///< written only when a hit is kept there
+        Intersection best; ///< written only when a hit is kept
     };
-    Open_Istack trial, kept;
+    Open_Istack trial;
 };
 
 /// Takes the hits of one object as a stack would, but keeps only the one that a search for the nearest hit picks: the
@@ -162,8 +161,8 @@ public:
     /// Where a hit that `takes` is written.
     Intersection& keep()
     {
-        best = &room.handed;
-        return room.handed;
+        best = &room.best;
+        return room.best;
     }
 
     void push(const Intersection& entry)
@@ -175,8 +174,7 @@ public:
     /// An empty stack for a kind that reports on a stack; `take_stack` then picks from it.
     Istack& stack() { return room.trial_stack(); }
 
-    /// Picks from the stack of all of the object's hits, which has taken their places already. The stack that holds the
-    /// hit picked is kept for as long as the search lasts.
+    /// Picks from the stack of all of the object's hits, which has taken their places already.
     void take_stack()
     {
         const Intersection* nearest = nullptr;
@@ -186,10 +184,8 @@ public:
                 before = entry.Depth;
                 nearest = &entry;
             }
-        if (!nearest)
-            return;
-        best = nearest;
-        std::swap(room.trial, room.kept);
+        if (nearest)
+            keep() = *nearest;
     }
 
     /// Null until a hit is kept.
