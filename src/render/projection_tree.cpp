@@ -17,9 +17,6 @@ constexpr int MOST_TILES_A_SIDE = 64;
 /// The pruned trees together may be this many times as large as the whole one.
 constexpr std::size_t PRUNED_TREES_SHARE = 12;
 
-/// Branches not yet under a node.
-using Pending_Branches = Tracked_Vector<Projection_Branch, "temporary tree entry">;
-
 Rectangle united(const Rectangle& a, const Rectangle& b)
 {
     return {{std::min(a.x.low, b.x.low), std::max(a.x.high, b.x.high)},

@@ -84,6 +84,9 @@ struct Projection_Branch {
     Depth_Code nearest = LEAST_DEPTH_CODE;
 };
 
+/// Branches not yet under a node.
+using Pending_Branches = Tracked_Vector<Projection_Branch, "temporary tree entry">;
+
 /// An inner node. It holds the rectangles of its children side by side, so that a point is tested against all at once.
 struct Project_Tree_Node {
     static constexpr std::size_t CAPACITY = 8;
@@ -143,8 +146,8 @@ struct Projection_Tree {
     Node_Run top;
 
     Tiling columns, rows;
-    Tracked_Vector<Node_Run, "projection tree node"> tile_tops;        ///< empty until the tile is met
-    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< the leaves of a tile being pruned
+    Tracked_Vector<Node_Run, "projection tree node"> tile_tops; ///< empty until the tile is met
+    Pending_Branches pending;                                   ///< the leaves of a tile being pruned
 
     /// Forgets the pruned trees. Their room is kept.
     void reset_tile_tops();
@@ -163,7 +166,7 @@ public:
 
 private:
     Projection_Tree tree;
-    Tracked_Vector<Projection_Branch, "temporary tree entry"> pending; ///< not yet under a node
+    Pending_Branches pending;
     Rectangle bounded_area = EMPTY_RECTANGLE; ///< around the leaves that do not cover everything
     std::size_t leaf_count = 0;
 };
